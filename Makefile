@@ -1,0 +1,38 @@
+# The commands the README gives. Each one installs what it needs first.
+JOBS   ?= $(shell nproc)
+WERROR ?= OFF
+ARGS   ?=
+
+.PHONY: deps release debug asan play test test-debug test-asan bench clean
+
+deps:
+	bash scripts/install-deps.sh
+
+release: deps
+	cmake --preset release -DWERROR=$(WERROR) >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+debug: deps
+	cmake --preset debug -DWERROR=$(WERROR) >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+asan: deps
+	cmake --preset asan -DWERROR=$(WERROR) >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+play: release
+	./build/release/evac $(ARGS)
+
+test-debug: debug
+	ctest --preset debug -j $(JOBS)
+
+test-asan: asan
+	ctest --preset asan -j $(JOBS)
+
+test: test-debug test-asan
+
+bench: release
+	set -e; for b in build/release/bench/evac_bench_*; do echo "== $$b"; "$$b"; done
+
+clean:
+	rm -rf build

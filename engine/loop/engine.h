@@ -1,0 +1,187 @@
+#pragma once
+// The engine: owns time, the scenes, the routines, the services and the systems of the other
+// modules, and runs the frame. One engine runs at a time; Engine::Current() reaches it from code
+// that has no scene object of its own (the game's entities and presenters).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/async/scheduler.h"
+#include "engine/loop/ticks.h"
+#include "engine/services/log.h"
+#include "engine/services/prefs.h"
+#include "engine/services/random.h"
+#include "engine/services/trace.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+class SceneObject;
+
+// The phases in which module systems step, in frame order.
+enum class Phase { Input, SceneLoading, Physics, Navigation, Animation, Cameras, Render };
+
+// A module's per-engine state (physics world, navigation, input...). Created on first use by
+// Engine::GetSystem and stepped in every phase; a system ignores the phases it has no work in.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void Step(Phase) {}
+};
+
+struct EngineOptions {
+  bool headless = true;                // simulated clock, 1/60 s a frame
+  uint32_t seed = 1;                   // shared random source
+  std::filesystem::path dataDir;       // empty: stored settings live in memory only
+  int width = 540;                     // canvas size in pixels
+  int height = 960;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineOptions& Options() const { return options_; }
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Scheduler& GetScheduler() { return *scheduler_; }
+  Log& GetLog() { return log_; }
+  Trace& GetTrace() { return trace_; }
+  Random& GetRandom() { return random_; }
+  Prefs& GetPrefs() { return *prefs_; }
+  TickList& FrameTicks() { return frameTicks_; }
+  TickList& LateFrameTicks() { return lateTicks_; }
+
+  // Replaces the clock (tests drive time in their own steps).
+  void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // Canvas size in pixels; the window updates it when resized.
+  void SetCanvasSize(int width, int height) { options_.width = width; options_.height = height; }
+
+  // ---- systems of other modules
+  template <class T>
+  T* FindSystem() const {
+    for (auto& [type, system] : systems_) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& GetSystem() {
+    if (T* found = FindSystem<T>()) return *found;
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return ref;
+  }
+
+  // ---- scenes
+  // A new, empty live scene. The first one becomes the active scene.
+  Scene& CreateScene(std::string name, int buildIndex = -1);
+  // Destroys every object of the scene now; the scene itself goes at the end of the frame.
+  void UnloadScene(Scene& scene);
+  std::vector<Scene*> LoadedScenes() const;
+  Scene* FindScene(std::string_view name) const;
+  // Where objects created without a parent go.
+  Scene& ActiveScene();
+  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+  // The inert scene that holds template objects.
+  Scene& Assets() { return *assets_; }
+
+  // ---- frames
+  void RunFrame();
+  // Runs frames until `seconds` of real time have passed or a quit was requested.
+  void RunFor(double seconds);
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  void AddQuitHandler(std::function<void()> handler) { quitHandlers_.push_back(std::move(handler)); }
+  // Quit handlers, then every object destroyed, routines freed, systems dropped. Idempotent.
+  void Shutdown();
+
+  // Runs a component hook; an exception is logged as the failure of that one call.
+  template <class F>
+  void Guarded(Component& component, const char* hook, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      ReportHookError(component, hook, e.what());
+    }
+  }
+
+  // While one exists, new components wait with OnCreate until the outermost batch ends, so that
+  // a template's whole tree and its references exist first.
+  class CreationBatch {
+   public:
+    explicit CreationBatch(Engine& engine);
+    ~CreationBatch();
+    CreationBatch(const CreationBatch&) = delete;
+    CreationBatch& operator=(const CreationBatch&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+  // ---- used by the scene module
+  void RegisterComponent(Component& component);
+  void DestroyObject(SceneObject& object);
+  void DestroyComponent(Component& component);
+  void ReportHookError(Component& component, const char* hook, const std::string& what);
+  size_t LiveComponentCount() const { return components_.size(); }
+
+ private:
+  void AdvanceClock();
+  void StepSystems(Phase phase);
+  void StartNewComponents();
+  void CallFrameHooks(bool late);
+  void FreeDestroyed();
+  void CreateDeferred();
+  void Activate(Component& component);
+
+  EngineOptions options_;
+  Time time_;
+  std::unique_ptr<Clock> clock_;
+  Log log_;
+  Trace trace_{time_};
+  Random random_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Scheduler> scheduler_;
+  TickList frameTicks_;
+  TickList lateTicks_;
+  int targetFrameRate_ = 60;
+
+  std::unique_ptr<Scene> assets_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  int creationDepth_ = 0;
+  std::vector<Component*> deferredCreate_;
+
+  std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::vector<std::unique_ptr<Scene>> deadScenes_;
+
+  std::vector<std::function<void()>> quitHandlers_;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+
+#include "engine/scene/ref.h"
+
+namespace engine {
+
+// Base of everything a Ref can point to: it owns the token that its Refs watch.
+class EngineObject {
+ public:
+  EngineObject() = default;
+  EngineObject(const EngineObject&) = delete;
+  EngineObject& operator=(const EngineObject&) = delete;
+  virtual ~EngineObject() = default;
+
+  bool IsDestroyed() const { return !token_->alive; }
+  const std::shared_ptr<LifeToken>& Token() const { return token_; }
+
+ protected:
+  void MarkDestroyed() { token_->alive = false; }
+
+ private:
+  std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The run's trace: one JSON record per happening worth seeing from outside (state changes,
+// analytics, stored settings, log lines, catches, shots...). Each record carries the real
+// time in milliseconds, the frame number and a type; sinks write them out as JSON lines.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Time;
+
+class Trace {
+ public:
+  using Sink = std::function<void(const nlohmann::json&)>;
+
+  explicit Trace(const Time& time) : time_(time) {}
+
+  void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
+  bool Enabled() const { return !sinks_.empty(); }
+
+  // Sends {"ms":..., "frame":..., "type": type, ...fields} to every sink.
+  void Record(const std::string& type, const nlohmann::json& fields = nlohmann::json::object());
+
+ private:
+  const Time& time_;
+  std::vector<Sink> sinks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "main/run.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "engine/loop/engine.h"
+#include "engine/scene/scene.h"
+
+namespace evac {
+
+namespace {
+
+// Writes trace records as JSON lines to a file or standard output.
+class TraceFile {
+ public:
+  explicit TraceFile(const std::string& target) {
+    if (target.empty()) return;
+    if (target == "-") {
+      out_ = &std::cout;
+    } else {
+      file_.open(target, std::ios::trunc);
+      if (file_) out_ = &file_;
+    }
+  }
+  bool Failed(const std::string& target) const { return !target.empty() && !out_; }
+  void Write(const nlohmann::json& record) {
+    if (out_) *out_ << record.dump() << '\n';
+  }
+  void Flush() {
+    if (out_) out_->flush();
+  }
+
+ private:
+  std::ofstream file_;
+  std::ostream* out_ = nullptr;
+};
+
+}  // namespace
+
+int Run(const Options& options) {
+  TraceFile trace(options.trace);
+  if (trace.Failed(options.trace)) {
+    std::cerr << "evac: cannot write the trace to " << options.trace << "\n";
+    return 1;
+  }
+
+  engine::EngineOptions engineOptions;
+  engineOptions.headless = options.headless;
+  engineOptions.seed = options.seed;
+  engineOptions.dataDir = options.dataDir;
+  engineOptions.width = options.width;
+  engineOptions.height = options.height;
+
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  std::ofstream logFile(options.dataDir / "evac.log", std::ios::trunc);
+
+  int exitCode = 0;
+  {
+    engine::Engine engine(engineOptions);
+    engine.GetTrace().AddSink([&](const nlohmann::json& record) { trace.Write(record); });
+    engine.GetLog().AddSink([&](const engine::LogLine& line) {
+      engine.GetTrace().Record("log", {{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
+      if (logFile) logFile << engine::LogLevelName(line.level) << ": " << line.text << '\n';
+      if (line.level != engine::LogLevel::Info) std::cerr << "evac: " << line.text << '\n';
+    });
+
+    engine.GetTrace().Record("start", {{"seed", options.seed},
+                                       {"headless", options.headless},
+                                       {"size", {options.width, options.height}}});
+    engine.CreateScene("Main", 0);
+    if (!options.headless) {
+      std::cerr << "evac: this build has no window yet; use --headless\n";
+      return 1;
+    }
+    if (options.seconds) {
+      engine.RunFor(*options.seconds);
+    } else {
+      while (!engine.QuitRequested()) engine.RunFrame();
+    }
+    engine.Shutdown();
+    engine.GetTrace().Record("quit");
+  }
+  trace.Flush();
+  return exitCode;
+}
+
+}  // namespace evac

@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/scene_object.h"
+#include "tests/support/headless_engine.h"
+
+using engine::Ref;
+using engine::SceneObject;
+
+namespace {
+
+// Records every hook it receives, with its object's name.
+class Recorder : public engine::Component {
+ public:
+  explicit Recorder(std::vector<std::string>* log, bool* freed = nullptr) : log_(log), freed_(freed) {}
+  ~Recorder() override {
+    if (freed_) *freed_ = true;
+  }
+  void OnCreate() override { Add("create"); }
+  void OnEnabled() override { Add("enabled"); }
+  void OnStart() override { Add("start"); }
+  void OnFrame() override { Add("frame"); }
+  void OnLateFrame() override { Add("late"); }
+  void OnDisabled() override { Add("disabled"); }
+  void OnDestroyed() override { Add("destroyed"); }
+
+ private:
+  void Add(const std::string& what) { log_->push_back(Owner().Name() + ":" + what); }
+  std::vector<std::string>* log_;
+  bool* freed_;
+};
+
+struct IGreeter {
+  virtual ~IGreeter() = default;
+  virtual std::string Greet() = 0;
+};
+class Greeter : public engine::Component, public IGreeter {
+ public:
+  std::string Greet() override { return "hi"; }
+};
+
+TEST(SceneObjectTest, RefReadsFalseAtOnceAndMemoryGoesAtEndOfFrame) {
+  evac::test::HeadlessEngine engine;
+  std::vector<std::string> log;
+  bool freed = false;
+  SceneObject& object = engine.Create("A");
+  auto& recorder = object.AddComponent<Recorder>(&log, &freed);
+  Ref<SceneObject> objectRef(&object);
+  Ref<Recorder> componentRef(&recorder);
+  ASSERT_TRUE(objectRef);
+
+  engine::Destroy(object);
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(componentRef);
+  EXPECT_TRUE(objectRef == nullptr);
+  EXPECT_THROW(componentRef->Enabled(), engine::DestroyedObjectError);
+  EXPECT_FALSE(freed) << "memory must stay until the end of the frame";
+  EXPECT_THAT(log, testing::ElementsAre("A:create", "A:enabled", "A:disabled", "A:destroyed"));
+
+  engine.RunFrames(1);
+  EXPECT_TRUE(freed);
+}
+
+TEST(SceneObjectTest, HooksRunInFrameOrderAndFollowActivity) {
+  evac::test::HeadlessEngine engine;
+  std::vector<std::string> log;
+  SceneObject& parent = engine.Create("P");
+  SceneObject& child = engine.Create("C", &parent.GetTransform());
+  child.AddComponent<Recorder>(&log);
+  engine.RunFrames(1);
+  EXPECT_THAT(log, testing::ElementsAre("C:create", "C:enabled", "C:start", "C:frame", "C:late"));
+
+  log.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+  engine.RunFrames(1);
+  EXPECT_THAT(log, testing::ElementsAre("C:disabled"));
+
+  log.clear();
+  parent.SetActive(true);
+  engine::Destroy(parent);
+  EXPECT_THAT(log, testing::ElementsAre("C:enabled", "C:disabled", "C:destroyed"));
+  EXPECT_EQ(engine->ActiveScene().Roots().size(), 0u);
+}
+
+TEST(SceneObjectTest, CreationBatchDefersOnCreateUntilTheTreeExists) {
+  evac::test::HeadlessEngine engine;
+  std::vector<std::string> log;
+  {
+    engine::Engine::CreationBatch batch(*engine);
+    SceneObject& root = engine.Create("R");
+    root.AddComponent<Recorder>(&log);
+    engine.Create("K", &root.GetTransform()).AddComponent<Recorder>(&log);
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_THAT(log, testing::ElementsAre("R:create", "R:enabled", "K:create", "K:enabled"));
+}
+
+TEST(SceneObjectTest, FindComponentFindsInterfaces) {
+  evac::test::HeadlessEngine engine;
+  SceneObject& object = engine.Create("G");
+  object.AddComponent<Greeter>();
+  Ref<IGreeter> greeter = object.FindComponent<IGreeter>();
+  ASSERT_TRUE(greeter);
+  EXPECT_EQ(greeter->Greet(), "hi");
+  EXPECT_FALSE(object.FindComponent<Recorder>());
+  engine::Destroy(object);
+  EXPECT_FALSE(greeter);
+}
+
+TEST(TransformTest, WorldAndLocalPlacementThroughParents) {
+  evac::test::HeadlessEngine engine;
+  SceneObject& parent = engine.Create("P");
+  SceneObject& child = engine.Create("C", &parent.GetTransform());
+  auto& p = parent.GetTransform();
+  auto& c = child.GetTransform();
+  p.SetPosition({10, 0, 0});
+  p.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  c.SetLocalPosition({0, 0, 1});  // one unit ahead of the parent
+
+  const glm::vec3 world = c.Position();
+  EXPECT_NEAR(world.x, 11.0f, 1e-5f);  // +Z turned 90 degrees about +Y points along +X
+  EXPECT_NEAR(world.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(c.Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-5f);
+
+  c.SetParent(nullptr);  // keeps its world placement
+  EXPECT_NEAR(glm::distance(c.Position(), world), 0.0f, 1e-5f);
+  EXPECT_EQ(p.ChildCount(), 0u);
+  EXPECT_EQ(engine->ActiveScene().Roots().size(), 2u);
+
+  c.SetParent(&p, false);  // keeps its local placement
+  EXPECT_NEAR(glm::distance(c.LocalPosition(), world), 0.0f, 1e-5f);
+  EXPECT_EQ(p.Find("C"), &c);
+  EXPECT_EQ(p.Find("Nope"), nullptr);
+}
+
+TEST(TransformTest, LookRotationPointsForwardAxis) {
+  for (glm::vec3 dir : {glm::vec3(0, 0, 1), glm::vec3(1, 0, 0), glm::vec3(0, -1, 0.001f),
+                        glm::vec3(0, 1, 0), glm::vec3(-3, 2, -1)}) {
+    const glm::quat q = engine::LookRotation(dir);
+    EXPECT_NEAR(glm::dot(q * glm::vec3(0, 0, 1), glm::normalize(dir)), 1.0f, 1e-4f);
+  }
+}
+
+}  // namespace
