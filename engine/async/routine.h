@@ -52,6 +52,8 @@ class Routine {
   Routine() = default;
 
   bool IsCompleted() const { return !state_ || state_->done; }
+  // A default-constructed routine stands for no routine at all.
+  bool IsEmpty() const { return !state_; }
   bool Failed() const { return state_ && state_->failed; }
   const std::string& Error() const;
   // Runs `callback` when the routine ends (at once if it already has).
