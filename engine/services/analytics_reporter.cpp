@@ -8,11 +8,11 @@ namespace engine {
 namespace {
 
 std::string ToJsonLine(const std::string& name, const AnalyticsParams& params) {
-  nlohmann::ordered_json params_json = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : params.Entries()) {
-    std::visit([&](const auto& v) { params_json[key] = v; }, value);
+  nlohmann::ordered_json paramsJson = nlohmann::ordered_json::object();
+  for (const auto& entry : params.Entries()) {
+    std::visit([&](const auto& v) { paramsJson[entry.first] = v; }, entry.second);
   }
-  const nlohmann::ordered_json event = {{"name", name}, {"params", params_json}};
+  const nlohmann::ordered_json event = {{"name", name}, {"params", paramsJson}};
   // Text that is not valid UTF-8 is replaced rather than refused: an event is never lost to it.
   return event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -55,7 +55,7 @@ TEST_F(RectTransformTest, AnchorsGiveTheExpectedPixelRects) {
     EXPECT_EQ(o.GetTransform().Position(), glm::vec3(pivot, 0.0f))
         << c.name << ": the Transform sits at the pivot, in canvas pixels";
   }
-  EXPECT_EQ(CanvasObject().FindComponent<RectTransform>()->Rect(), PixelRect(0, 0, 540, 960));
+  EXPECT_EQ(CanvasObject().FindComponent<RectTransform>()->Rect(), (PixelRect{0, 0, 540, 960}));
 }
 
 TEST_F(RectTransformTest, MovingTheTransformMovesTheElementButAParentMoveIsNoMoveOfItsOwn) {
@@ -66,7 +66,7 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheElementButAParentMoveIsNoMov
   ASSERT_EQ(reticle.GetTransform().Position(), glm::vec3(200, 200, 0));
 
   reticle.GetTransform().SetPosition({300, 250, 7});
-  EXPECT_EQ(rt.Rect(), PixelRect(280, 230, 40, 40));
+  EXPECT_EQ(rt.Rect(), (PixelRect{280, 230, 40, 40}));
   EXPECT_EQ(rt.AnchoredPosition(), glm::vec2(100, 50));
   EXPECT_EQ(reticle.GetTransform().Position(), glm::vec3(300, 250, 0)) << "z is kept at 0";
 
@@ -88,7 +88,7 @@ TEST_F(RectTransformTest, LayoutFollowsTheWindowSize) {
   engine_.RunFrames(1);
   EXPECT_EQ(bar.GetTransform().Position(), glm::vec3(540, 1920, 0));
   EXPECT_EQ(CanvasObject().GetTransform().Position(), glm::vec3(540, 960, 0));
-  EXPECT_EQ(rt.Rect(), PixelRect(0, 1820, 1080, 100));
+  EXPECT_EQ(rt.Rect(), (PixelRect{0, 1820, 1080, 100}));
 }
 
 TEST_F(RectTransformTest, InstancePlacedBeforeItsFirstLayoutKeepsItsPlace) {
@@ -97,7 +97,7 @@ TEST_F(RectTransformTest, InstancePlacedBeforeItsFirstLayoutKeepsItsPlace) {
   auto& rt = text.AddComponent<RectTransform>();
   rt.SetSizeDelta({200, 40});
   EXPECT_EQ(text.GetTransform().Position(), glm::vec3(123, 456, 0));
-  EXPECT_EQ(rt.Rect(), PixelRect(23, 436, 200, 40));
+  EXPECT_EQ(rt.Rect(), (PixelRect{23, 436, 200, 40}));
 }
 
 }  // namespace

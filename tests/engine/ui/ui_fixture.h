@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/input/input.h"
@@ -14,6 +15,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/headless_engine.h"
+
+namespace engine {
+// Readable rectangles in failure messages.
+inline void PrintTo(const PixelRect& r, std::ostream* out) {
+  *out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+}  // namespace engine
 
 namespace evac::test {
 
