@@ -25,7 +25,7 @@ class TraceFile {
     }
   }
   bool Failed(const std::string& target) const { return !target.empty() && !out_; }
-  void Write(const nlohmann::json& record) {
+  void Write(const nlohmann::ordered_json& record) {
     if (out_) *out_ << record.dump() << '\n';
   }
   void Flush() {
@@ -60,7 +60,7 @@ int Run(const Options& options) {
   int exitCode = 0;
   {
     engine::Engine engine(engineOptions);
-    engine.GetTrace().AddSink([&](const nlohmann::json& record) { trace.Write(record); });
+    engine.GetTrace().AddSink([&](const nlohmann::ordered_json& record) { trace.Write(record); });
     engine.GetLog().AddSink([&](const engine::LogLine& line) {
       engine.GetTrace().Record("log", {{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
       if (logFile) logFile << engine::LogLevelName(line.level) << ": " << line.text << '\n';

@@ -52,7 +52,7 @@ void AnalyticsReporter::SendBuffered() {
   std::vector<Event> sent;
   sent.swap(buffered_);
   for (const Event& event : sent) {
-    const nlohmann::json parsed = nlohmann::json::parse(event.line);
+    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(event.line);
     engine_.GetTrace().Record("analytics", {{"name", parsed.at("name")}, {"params", parsed.at("params")}});
   }
 }

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-void Trace::Record(const std::string& type, const nlohmann::json& fields) {
+void Trace::Record(const std::string& type, const nlohmann::ordered_json& fields) {
   if (sinks_.empty()) return;
-  nlohmann::json record = nlohmann::json::object();
+  nlohmann::ordered_json record = nlohmann::ordered_json::object();
   record["ms"] = static_cast<int64_t>(std::llround(time_.realtime * 1000.0));
   record["frame"] = time_.frameCount;
   record["type"] = type;

@@ -14,7 +14,7 @@ struct Time;
 
 class Trace {
  public:
-  using Sink = std::function<void(const nlohmann::json&)>;
+  using Sink = std::function<void(const nlohmann::ordered_json&)>;
 
   explicit Trace(const Time& time) : time_(time) {}
 
@@ -22,7 +22,7 @@ class Trace {
   bool Enabled() const { return !sinks_.empty(); }
 
   // Sends {"ms":..., "frame":..., "type": type, ...fields} to every sink.
-  void Record(const std::string& type, const nlohmann::json& fields = nlohmann::json::object());
+  void Record(const std::string& type, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
  private:
   const Time& time_;

@@ -19,7 +19,7 @@ class AnalyticsTest : public ::testing::Test {
  protected:
   void Start(fs::path dataDir) {
     engine_.emplace(engine::EngineOptions{.dataDir = std::move(dataDir)});
-    (*engine_)->GetTrace().AddSink([this](const nlohmann::json& record) {
+    (*engine_)->GetTrace().AddSink([this](const nlohmann::ordered_json& record) {
       if (record["type"] == "analytics") traced_.push_back(record);
     });
   }
@@ -27,7 +27,7 @@ class AnalyticsTest : public ::testing::Test {
 
   evac::test::TempDir dir_;
   std::optional<evac::test::HeadlessEngine> engine_;
-  std::vector<nlohmann::json> traced_;
+  std::vector<nlohmann::ordered_json> traced_;
 };
 
 const engine::AnalyticsParams kStart{
@@ -50,6 +50,8 @@ TEST_F(AnalyticsTest, SentEventsKeepTheirParamOrderInTheFileAndReachTheTrace) {
   EXPECT_EQ(traced_[0]["name"], "level_start");
   EXPECT_EQ(traced_[0]["params"]["level_count"], 7);
   EXPECT_EQ(traced_[0]["params"]["level_diff"], "standart");
+  EXPECT_EQ(traced_[0]["params"].dump(), nlohmann::ordered_json::parse(kStartLine)["params"].dump())
+      << "the trace keeps the order too";
 
   engine::AnalyticsParams finish = kStart;
   finish.Add("result", "win").Add("time", 12).Add("level_count", 8);  // a repeated key keeps its place
@@ -91,7 +93,7 @@ TEST_F(AnalyticsTest, UnsentEventsAreSentAtShutdownAndBadTextIsNoFailure) {
   Start(dir_.Path());
   Reporter().Report("level_finish", engine::AnalyticsParams{{"result", "leave\xff"}});
   engine_.reset();
-  const auto line = nlohmann::json::parse(ReadFile(dir_.Path() / "analytics.jsonl"));
+  const auto line = nlohmann::ordered_json::parse(ReadFile(dir_.Path() / "analytics.jsonl"));
   EXPECT_EQ(line["params"]["result"], "leave\xEF\xBF\xBD") << "replaced, not refused";
 }
 

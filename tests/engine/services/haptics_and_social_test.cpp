@@ -13,14 +13,14 @@ namespace {
 class DeviceServicesTest : public ::testing::Test {
  protected:
   DeviceServicesTest() {
-    engine_->GetTrace().AddSink([this](const nlohmann::json& r) { traced_.push_back(r); });
+    engine_->GetTrace().AddSink([this](const nlohmann::ordered_json& r) { traced_.push_back(r); });
   }
   size_t Traced(const std::string& type) const {
     return std::count_if(traced_.begin(), traced_.end(),
-                         [&](const nlohmann::json& r) { return r["type"] == type; });
+                         [&](const nlohmann::ordered_json& r) { return r["type"] == type; });
   }
   evac::test::HeadlessEngine engine_;
-  std::vector<nlohmann::json> traced_;
+  std::vector<nlohmann::ordered_json> traced_;
 };
 
 TEST_F(DeviceServicesTest, LightImpactIsRecordedInTheTrace) {
