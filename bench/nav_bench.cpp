@@ -1,0 +1,126 @@
+// Navigation benchmarks: the bake of the benchmark course, and a crowd frame on it through the
+// engine (objects + NavAgent + NavigationSystem) beside bare DetourCrowd with the same settings.
+
+#include <benchmark/benchmark.h>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "bench/nav_course.h"
+#include "engine/nav/nav_crowd.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/nav/recast_bake.h"
+
+namespace {
+
+using evac::bench::CrowdLayout;
+using evac::bench::CrowdMember;
+
+constexpr int kWarmupFrames = 60;
+constexpr int kMeasuredFrames = 600;  // ten seconds of play
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_BakeCourse(benchmark::State& state) {
+  const engine::NavGeometryBuilder geometry = evac::bench::CourseGeometry();
+  const engine::NavBakeSettings settings;
+  int polygons = 0;
+  for (auto _ : state) {
+    auto outcome = engine::navimpl::BakeNavMesh(geometry, settings);
+    if (!outcome.mesh) throw std::runtime_error(outcome.error);
+    polygons = outcome.mesh->PolygonCount();
+    benchmark::DoNotOptimize(outcome);
+  }
+  state.counters["polygons"] = polygons;
+  state.counters["triangles"] = static_cast<double>(geometry.TriangleCount());
+}
+BENCHMARK(BM_BakeCourse)->Unit(benchmark::kMillisecond);
+
+// Share of agents moving at more than half a civilian's speed.
+template <class SpeedOf>
+double MovingShare(size_t count, SpeedOf speedOf) {
+  size_t moving = 0;
+  for (size_t i = 0; i < count; ++i) moving += speedOf(i) > evac::bench::kCivilianSpeed * 0.5f ? 1 : 0;
+  return count ? static_cast<double>(moving) / static_cast<double>(count) : 0.0;
+}
+
+void BM_CrowdFrameEngine(benchmark::State& state) {
+  const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
+  engine::Engine engine(engine::EngineOptions{});
+  engine.CreateScene("Main", 0);
+  engine::Scene& level = engine.CreateScene("Course", 1);
+  evac::bench::BuildCourseObjects(level);
+  auto& nav = engine.GetSystem<engine::NavigationSystem>();
+  if (!nav.BakeScene(level).ok) throw std::runtime_error("the course did not bake");
+  const std::vector<engine::NavAgent*> agents = evac::bench::SpawnCrowd(engine, layout);
+  for (int i = 0; i < kWarmupFrames; ++i) engine.RunFrame();
+
+  for (auto _ : state) engine.RunFrame();
+
+  state.counters["moving"] =
+      MovingShare(agents.size(), [&](size_t i) { return glm::length(agents[i]->Velocity()); });
+  state.counters["errors"] = static_cast<double>(engine.GetLog().Count(engine::LogLevel::Error));
+}
+BENCHMARK(BM_CrowdFrameEngine)
+    ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
+    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+
+// The same crowd on bare DetourCrowd, used as its API suggests: each zombie asks for a move to
+// its victim every frame.
+void BM_CrowdFrameBareDetour(benchmark::State& state) {
+  using engine::navimpl::CrowdTuning;
+  const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
+  auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
+  if (!baked.mesh) throw std::runtime_error(baked.error);
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
+  if (!crowd->init(static_cast<int>(layout.size()), 0.5f, baked.mesh->Mesh())) {
+    throw std::runtime_error("the crowd did not initialise");
+  }
+  engine::navimpl::SetAvoidancePresets(*crowd);
+  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+  const dtQueryFilter* filter = crowd->getFilter(0);
+  const engine::NavAgentParams base;
+
+  std::vector<int> ids;
+  for (const CrowdMember& member : layout) {
+    engine::NavAgentParams params = base;
+    params.speed = member.civilian ? evac::bench::kCivilianSpeed : evac::bench::kZombieSpeed;
+    const dtCrowdAgentParams p = engine::navimpl::MakeAgentParams(params);
+    const int id = crowd->addAgent(&member.start.x, &p);
+    if (id < 0) throw std::runtime_error("an agent did not fit");
+    ids.push_back(id);
+    if (member.civilian) {
+      const glm::vec3 finish = evac::bench::FinishFor(member);
+      dtPolyRef ref = 0;
+      float nearest[3];
+      query->findNearestPoly(&finish.x, CrowdTuning::kDestinationExtents, filter, &ref, nearest);
+      crowd->requestMoveTarget(id, ref, nearest);
+    }
+  }
+  auto frame = [&] {
+    for (size_t i = 0; i < layout.size(); ++i) {
+      if (layout[i].civilian) continue;
+      const dtCrowdAgent* victim = crowd->getAgent(ids[static_cast<size_t>(layout[i].victim)]);
+      crowd->requestMoveTarget(ids[i], victim->corridor.getFirstPoly(), victim->npos);
+    }
+    crowd->update(kFrame, nullptr);
+  };
+  for (int i = 0; i < kWarmupFrames; ++i) frame();
+
+  for (auto _ : state) frame();
+
+  state.counters["moving"] = MovingShare(ids.size(), [&](size_t i) {
+    const float* v = crowd->getAgent(ids[i])->vel;
+    return dtVlen(v);
+  });
+}
+BENCHMARK(BM_CrowdFrameBareDetour)
+    ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
+    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
