@@ -264,8 +264,9 @@ void Engine::DestroyObject(SceneObject& root) {
     }
   }
   for (SceneObject* o : subtree) o->destroying_ = true;
-  for (auto& [c, wasRunning] : components) {
-    if (wasRunning) Guarded(*c, "OnDisabled", [&] { c->OnDisabled(); });
+  for (auto& [component, wasRunning] : components) {
+    Component* c = component;
+    if (wasRunning) Guarded(*c, "OnDisabled", [c] { c->OnDisabled(); });
   }
   for (SceneObject* o : subtree) {
     for (auto& c : o->components_) {
