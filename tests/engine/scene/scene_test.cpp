@@ -42,8 +42,8 @@ class Greeter : public engine::Component, public IGreeter {
 };
 
 TEST(SceneObjectTest, RefReadsFalseAtOnceAndMemoryGoesAtEndOfFrame) {
+  std::vector<std::string> log;  // outlives the engine, whose shut-down still calls the hooks
   evac::test::HeadlessEngine engine;
-  std::vector<std::string> log;
   bool freed = false;
   SceneObject& object = engine.Create("A");
   auto& recorder = object.AddComponent<Recorder>(&log, &freed);
@@ -64,8 +64,8 @@ TEST(SceneObjectTest, RefReadsFalseAtOnceAndMemoryGoesAtEndOfFrame) {
 }
 
 TEST(SceneObjectTest, HooksRunInFrameOrderAndFollowActivity) {
+  std::vector<std::string> log;  // outlives the engine, whose shut-down still calls the hooks
   evac::test::HeadlessEngine engine;
-  std::vector<std::string> log;
   SceneObject& parent = engine.Create("P");
   SceneObject& child = engine.Create("C", &parent.GetTransform());
   child.AddComponent<Recorder>(&log);
@@ -87,8 +87,8 @@ TEST(SceneObjectTest, HooksRunInFrameOrderAndFollowActivity) {
 }
 
 TEST(SceneObjectTest, CreationBatchDefersOnCreateUntilTheTreeExists) {
+  std::vector<std::string> log;  // outlives the engine, whose shut-down still calls the hooks
   evac::test::HeadlessEngine engine;
-  std::vector<std::string> log;
   {
     engine::Engine::CreationBatch batch(*engine);
     SceneObject& root = engine.Create("R");
