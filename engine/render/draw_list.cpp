@@ -1,0 +1,116 @@
+#include "engine/render/draw_list.h"
+
+#include "engine/fx/particle_system.h"
+#include "engine/loop/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/figure_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+class Collector {
+ public:
+  explicit Collector(DrawList& list) : list_(list) {}
+
+  void Visit(const SceneObject& object) {
+    if (object.IsDestroyed() || !object.ActiveSelf()) return;
+    for (const auto& component : object.Components()) {
+      if (component->IsDestroyed() || !component->Enabled()) continue;
+      Add(*component);
+    }
+    for (const auto& child : object.Children()) Visit(*child);
+  }
+
+ private:
+  void Add(Component& component) {
+    if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
+      AddMesh(*mesh);
+    } else if (auto* figure = dynamic_cast<FigureRenderer*>(&component)) {
+      AddFigure(*figure);
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(&component)) {
+      AddParticles(*particles);
+    } else if (auto* light = dynamic_cast<Light*>(&component)) {
+      AddLight(*light);
+    }
+  }
+
+  void AddMesh(MeshRenderer& renderer) {
+    if (!renderer.visible) return;
+    if (renderer.shape == MeshShape::Custom && !renderer.mesh) return;
+    DrawItem item;
+    item.shape = renderer.shape;
+    item.mesh = renderer.shape == MeshShape::Custom ? renderer.mesh : nullptr;
+    item.world = renderer.GetTransform().LocalToWorld();
+    item.material = renderer.material;
+    item.castShadows = renderer.castShadows;
+    list_.items.push_back(std::move(item));
+  }
+
+  void AddFigure(FigureRenderer& renderer) {
+    if (!renderer.visible) return;
+    const glm::mat4 world = renderer.GetTransform().LocalToWorld();
+    for (const FigurePart& part : renderer.Pose()) {
+      DrawItem item;
+      item.shape = part.shape;
+      item.world = world * part.local;
+      item.material = renderer.material;
+      item.shade = part.shade;
+      item.castShadows = renderer.castShadows;
+      list_.items.push_back(std::move(item));
+    }
+  }
+
+  void AddParticles(const ParticleSystem& system) {
+    for (const Particle& particle : system.Particles()) {
+      list_.sprites.push_back({system.WorldPosition(particle), particle.size, particle.colour});
+    }
+  }
+
+  void AddLight(const Light& light) {
+    if (lightFound_) return;
+    lightFound_ = true;
+    list_.lightDirection = light.GetTransform().Forward();
+    list_.lightColour = light.colour * light.intensity;
+    list_.ambient = light.ambient;
+    list_.shadows = light.castShadows;
+  }
+
+  DrawList& list_;
+  bool lightFound_ = false;
+};
+
+}  // namespace
+
+DrawList BuildDrawList(Engine& engine) {
+  DrawList list;
+  BuildDrawList(engine, list);
+  return list;
+}
+
+void BuildDrawList(Engine& engine, DrawList& list) {
+  std::vector<DrawItem> items = std::move(list.items);
+  std::vector<SpriteItem> sprites = std::move(list.sprites);
+  items.clear();
+  sprites.clear();
+  list = DrawList{};
+  list.items = std::move(items);
+  list.sprites = std::move(sprites);
+  if (const Camera* camera = Camera::Main(engine)) {
+    list.hasCamera = true;
+    list.view = camera->ViewMatrix();
+    list.projection = camera->ProjectionMatrix();
+    list.cameraPosition = camera->GetTransform().Position();
+    list.backgroundColour = camera->backgroundColour;
+  }
+  Collector collector(list);
+  for (const Scene* scene : engine.LoadedScenes()) {
+    for (const auto& root : scene->Roots()) collector.Visit(*root);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/fx/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/figure_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/transform.h"
+#include "tests/support/headless_engine.h"
+
+namespace {
+
+using evac::test::HeadlessEngine;
+
+class DrawListTest : public ::testing::Test {
+ protected:
+  engine::MeshRenderer& Mesh(const std::string& name, engine::Transform* parent = nullptr) {
+    return engine.Create(name, parent).AddComponent<engine::MeshRenderer>();
+  }
+  HeadlessEngine engine;
+};
+
+TEST_F(DrawListTest, DrawsVisibleRenderersOfActiveObjectsOnly) {
+  auto& shown = Mesh("Shown");
+  shown.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+  shown.shape = engine::MeshShape::Sphere;
+  Mesh("Hidden").visible = false;
+  Mesh("Disabled").SetEnabled(false);
+  auto& parent = engine.Create("InactiveParent");
+  Mesh("Child", &parent.GetTransform());
+  parent.SetActive(false);
+  Mesh("NoGeometry").shape = engine::MeshShape::Custom;
+
+  engine::DrawList list = engine::BuildDrawList(*engine);
+  ASSERT_EQ(list.items.size(), 1u);
+  EXPECT_EQ(list.items[0].shape, engine::MeshShape::Sphere);
+  EXPECT_EQ(glm::vec3(list.items[0].world[3]), glm::vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_FALSE(list.hasCamera);
+  engine::BuildDrawList(*engine, list);  // refilled, not appended to
+  EXPECT_EQ(list.items.size(), 1u);
+}
+
+TEST_F(DrawListTest, FigurePartsShareTheSwappableMaterial) {
+  auto& figure = engine.Create("Zombie").AddComponent<engine::FigureRenderer>();
+  figure.style = engine::BodyStyle::Zombie;
+  figure.material = std::make_shared<engine::Material>();
+  auto dead = std::make_shared<engine::Material>();
+  dead->baseColour = {0.3f, 0.3f, 0.3f, 1.0f};
+
+  EXPECT_EQ(engine::BuildDrawList(*engine).items.size(), engine::kFigurePartCount);
+  figure.material = dead;
+  for (const auto& item : engine::BuildDrawList(*engine).items) EXPECT_EQ(item.material, dead);
+}
+
+TEST_F(DrawListTest, CarriesCameraLightAndParticles) {
+  auto& cameraObject = engine.Create("Camera");
+  cameraObject.GetTransform().SetPosition({0.0f, 5.0f, -10.0f});
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.isMain = true;
+  auto& light = engine.Create("Sun").AddComponent<engine::Light>();
+  light.GetTransform().SetRotation(engine::LookRotation({0.0f, -1.0f, 0.0f}));
+  auto& fx = engine.Create("Fx").AddComponent<engine::ParticleSystem>();
+  fx.rateOverTime = 0.0f;
+  fx.Emit(3);
+
+  const engine::DrawList list = engine::BuildDrawList(*engine);
+  EXPECT_TRUE(list.hasCamera);
+  EXPECT_EQ(list.view, camera.ViewMatrix());
+  EXPECT_EQ(list.cameraPosition, glm::vec3(0.0f, 5.0f, -10.0f));
+  EXPECT_LT(glm::length(list.lightDirection - glm::vec3(0.0f, -1.0f, 0.0f)), 1e-5f);
+  EXPECT_EQ(list.sprites.size(), 3u);
+}
+
+}  // namespace
