@@ -3,7 +3,7 @@
 //
 // Kinematic: follows its object's transform every step and pushes dynamic bodies out of its way.
 // Dynamic: moved by gravity and contacts; its object's transform is written back after each step.
-// The centre of mass is the object's origin.
+// The centre of mass is the centre of its collider, or the object's origin when it has several.
 
 #include <cstdint>
 #include <glm/glm.hpp>

@@ -14,11 +14,6 @@ namespace engine {
 
 namespace {
 
-bool IsIdentity(const btTransform& t) {
-  return t.getOrigin().length2() < btScalar(1e-12) &&
-         std::abs(t.getRotation().getW()) > btScalar(1.0 - 1e-7);
-}
-
 // Triggers and meshes of a rigid body are separate objects that follow it.
 bool FollowsBody(const Collider& collider) {
   return collider.IsTrigger() || dynamic_cast<const MeshCollider*>(&collider) != nullptr;
@@ -323,21 +318,26 @@ Ref<Rigidbody> BulletWorld::BodyOf(const Collider& collider) const {
   return Ref<Rigidbody>(NearestBody(collider));
 }
 
+btTransform BulletWorld::ScenePoseOf(const WorldObject& body) {
+  return BodyPose(*body.source) * body.offset;
+}
+
 // Makes the Bullet body anew from the rigid body's settings and its current parts, keeping
 // its place and motion.
 void BulletWorld::BuildBodyObject(WorldObject& object) {
   Rigidbody& body = *object.body;
-  const btTransform scenePose = BodyPose(*object.source);
-  btTransform pose = scenePose;
-  btTransform interpolation = scenePose;
+  const btTransform objectPose = BodyPose(*object.source);
+  btTransform objectAt = objectPose;      // where the old body had the object
+  btTransform objectFrom = objectPose;    // ... and where its last step began
   btVector3 linear = ToBullet(body.velocity_);
   btVector3 angular = ToBullet(body.angularVelocity_);
   if (btRigidBody* old = object.RigidBody()) {
     // The scene places kinematic bodies, and dynamic ones that were moved by hand.
     const bool placedByScene = old->isKinematicObject() ||
                                object.syncedMatrix != object.source->GetTransform().LocalToWorld();
-    if (!placedByScene) pose = old->getWorldTransform();
-    interpolation = old->getInterpolationWorldTransform();
+    const btTransform undo = object.offset.inverse();
+    if (!placedByScene) objectAt = old->getWorldTransform() * undo;
+    objectFrom = old->getInterpolationWorldTransform() * undo;
     linear = old->getLinearVelocity();
     angular = old->getAngularVelocity();
     RemoveFromWorld(object);
@@ -346,19 +346,21 @@ void BulletWorld::BuildBodyObject(WorldObject& object) {
   object.compound.reset();
   object.empty.reset();
   object.partShapes.clear();
+  object.offset = btTransform::getIdentity();
 
   SortBySerial(object.parts, [](Collider* c) { return c->serial_; });
   std::vector<btTransform> offsets;
   for (Collider* part : object.parts) {
     object.partShapes.push_back(BuildShape(*part, part->Owner().GetTransform().LossyScale()));
-    offsets.push_back(scenePose.inverse() * PoseOf(*part));
+    offsets.push_back(objectPose.inverse() * PoseOf(*part));
   }
   btCollisionShape* shape = nullptr;
   if (object.parts.empty()) {
     object.empty = std::make_unique<btEmptyShape>();
     shape = object.empty.get();
-  } else if (object.parts.size() == 1 && IsIdentity(offsets.front())) {
+  } else if (object.parts.size() == 1) {
     shape = object.partShapes.front()->Get();
+    object.offset = offsets.front();
   } else {
     object.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(object.parts.size()));
     for (size_t i = 0; i < object.parts.size(); ++i) {
@@ -366,6 +368,8 @@ void BulletWorld::BuildBodyObject(WorldObject& object) {
     }
     shape = object.compound.get();
   }
+  const btTransform pose = objectAt * object.offset;
+  const btTransform interpolation = objectFrom * object.offset;
 
   const bool kinematic = body.IsKinematic();
   const btScalar mass = kinematic ? btScalar(0) : btScalar(body.Mass());

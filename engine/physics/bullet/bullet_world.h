@@ -53,6 +53,9 @@ struct WorldObject {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
   glm::mat4 syncedMatrix{0.0f};   // the source's world matrix when last placed from it
   glm::vec3 scale{1.0f};          // the object scale its shapes were built for
+  // Body with a single collider: where that collider sits on the object. Bullet places the
+  // collider itself, which spares a compound shape and puts the centre of mass at its centre.
+  btTransform offset = btTransform::getIdentity();
   btTransform from;                // kinematic body: where this frame's steps start
   btTransform target;              // kinematic body: where they end
   int layer = 0;
@@ -129,6 +132,8 @@ class BulletWorld {
   void AddToWorld(WorldObject& object);
   void RemoveFromWorld(WorldObject& object);
   btTransform PoseOf(const Collider& collider) const;
+  // Where the Bullet body of a rigid body's object goes.
+  static btTransform ScenePoseOf(const WorldObject& body);
 
   // stepping (world_step.cpp)
   void SyncIfPending();

@@ -46,26 +46,24 @@ void BulletWorld::SyncObject(WorldObject& object, bool forStep) {
     AddToWorld(object);
   }
   btCollisionObject& collision = *object.object;
-  const glm::mat4 matrix = object.source->GetTransform().LocalToWorld();
-
   if (object.IsKinematicBody()) {
-    object.target = BodyPose(*object.source);
+    object.target = ScenePoseOf(object);
     if (object.fresh) collision.setInterpolationWorldTransform(object.target);
     object.fresh = false;
-    object.syncedMatrix = matrix;
     if (!forStep) {
       collision.setWorldTransform(object.target);
       world_->updateSingleAabb(&collision);
     }
     return;
   }
+  const glm::mat4 matrix = object.source->GetTransform().LocalToWorld();
   if (!object.fresh && matrix == object.syncedMatrix) return;
   object.fresh = false;
   object.syncedMatrix = matrix;
 
   if (object.kind == WorldObject::Kind::Body) {
     // A dynamic body moved by hand: it continues from there.
-    const btTransform pose = BodyPose(*object.source);
+    const btTransform pose = ScenePoseOf(object);
     collision.setWorldTransform(pose);
     collision.setInterpolationWorldTransform(pose);
     collision.activate(true);
@@ -97,7 +95,7 @@ void BulletWorld::SyncFollowers() {
 void BulletWorld::WriteBackDynamicBodies() {
   for (auto& [serial, object] : bodies_) {
     if (!object->IsDynamicBody() || !object->object->isActive()) continue;
-    const btTransform& pose = object->object->getWorldTransform();
+    const btTransform pose = object->object->getWorldTransform() * object->offset.inverse();
     Transform& transform = object->source->GetTransform();
     transform.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     object->syncedMatrix = transform.LocalToWorld();

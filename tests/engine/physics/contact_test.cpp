@@ -84,9 +84,12 @@ TEST_F(ContactTest, AColliderOnAChildTellsItsOwnObjectAndTheBodysObject) {
   ball.AddComponent<engine::Rigidbody>().SetKinematic(true);
   SceneObject& shell = Object("Shell", {0, 1, 0}, &ball.GetTransform());
   shell.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+  SceneObject& far = Object("Far", {0, 10, 0}, &ball.GetTransform());  // a second part, untouched
+  far.AddComponent<engine::BoxCollider>();
   SceneObject& runner = KinematicCapsule("Runner", {0.6f, 0, 0});
   Log(ball);
   Log(shell);
+  Log(far);
   Log(runner);
   engine_.RunFrames(2);
   EXPECT_THAT(TakeLines(),
@@ -122,6 +125,22 @@ TEST_F(ContactTest, CallbacksMayDestroyAndSwitchOffWhatTheyTouch) {
   engine_.RunFrames(3);
   EXPECT_THAT(TakeLines(), IsEmpty());
   EXPECT_FALSE(Physics().Raycast({0.3f, 5, 0}, {0, -1, 0}, 10.0f));  // neither A nor B is there
+}
+
+class Thrower : public engine::Component {
+ public:
+  void OnContactBegin(const engine::Collision&) override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(ContactTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {
+  SceneObject& a = KinematicCapsule("A", {0, 0, 0});
+  SceneObject& b = KinematicCapsule("B", {0.5f, 0, 0});
+  a.AddComponent<Thrower>();
+  Log(a);
+  Log(b);
+  engine_.RunFrames(1);
+  EXPECT_THAT(TakeLines(), UnorderedElementsAre("A contact:B", "B contact:A"));
+  EXPECT_EQ(engine_->GetLog().Count(engine::LogLevel::Error), 1u);
 }
 
 TEST_F(ContactTest, AReleasedBallFallsRollsAndHitsAKinematicCapsule) {

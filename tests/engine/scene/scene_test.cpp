@@ -87,8 +87,8 @@ TEST(SceneObjectTest, HooksRunInFrameOrderAndFollowActivity) {
 }
 
 TEST(SceneObjectTest, CreationBatchDefersOnCreateUntilTheTreeExists) {
+  std::vector<std::string> log;  // outlives the engine, whose shutdown still writes to it
   evac::test::HeadlessEngine engine;
-  std::vector<std::string> log;
   {
     engine::Engine::CreationBatch batch(*engine);
     SceneObject& root = engine.Create("R");
