@@ -69,6 +69,21 @@ class TypeBuilder {
   requires std::is_base_of_v<B, T> TypeBuilder& RequiredField(std::string name, M B::*member) {
     return Add(std::move(name), true, MemberLoader(member));
   }
+  // A field written through a setter, for components that check their values. A setter that
+  // throws std::invalid_argument fails the field with its message.
+  template <class V, class B>
+  requires std::is_base_of_v<B, T> TypeBuilder& Property(std::string name, void (B::*setter)(V)) {
+    return Add(std::move(name), false,
+               [setter](void* target, const nlohmann::json& value, const FieldContext& ctx) {
+                 std::remove_cvref_t<V> loaded{};
+                 LoadValue(value, ctx, loaded);
+                 try {
+                   (static_cast<T*>(target)->*setter)(std::move(loaded));
+                 } catch (const std::invalid_argument& e) {
+                   ctx.Fail(e.what());
+                 }
+               });
+  }
   // A field with a loader of its own: it reads the JSON value and fails through `ctx`.
   using CustomLoader = std::function<void(T&, const nlohmann::json&, const FieldContext&)>;
   TypeBuilder& Custom(std::string name, CustomLoader load) {

@@ -21,6 +21,8 @@ enum CollisionFlags : uint32_t {
 
 class CharacterController : public Collider {
  public:
+  // A mover is never level geometry.
+  void AppendShape(NavGeometryBuilder&, const glm::mat4&, NavArea) const override {}
   float Radius() const { return radius_; }
   float Height() const { return height_; }  // including both rounded ends
   // The gap kept between the capsule and what it stands on or walks along.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
+#include "engine/nav/nav_geometry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -16,8 +17,16 @@ namespace engine {
 class BulletWorld;
 class Rigidbody;
 
-class Collider : public Component {
+// Whether a static collider shapes its scene's navigation mesh, and how.
+enum class NavContribution { None, Walkable, Obstacle };
+
+class Collider : public Component, public INavGeometry {
  public:
+  // Level geometry marks its floors walkable and its walls obstacles; the rest stays out.
+  NavContribution navArea = NavContribution::None;
+  // Static, solid, switched on and marked: its shape in world space.
+  void AppendNavGeometry(NavGeometryBuilder& builder) const final;
+
   // A trigger reports OnTriggerBegin and pushes nothing.
   bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
@@ -38,6 +47,8 @@ class Collider : public Component {
  protected:
   // Subclasses call this after changing a shape parameter.
   void ShapeChanged();
+  // The shape for the navigation bake (a bounding box where the shape is round).
+  virtual void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const = 0;
 
  private:
   friend class BulletWorld;

@@ -13,6 +13,7 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
   glm::vec3 Size() const { return size_; }
   // Full edge lengths, each >= 0.
   void SetSize(glm::vec3 size);
@@ -23,6 +24,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
   float Radius() const { return radius_; }
   void SetRadius(float radius);
 
@@ -33,6 +35,7 @@ class SphereCollider : public Collider {
 // Upright along the local Y axis; the height includes both rounded ends.
 class CapsuleCollider : public Collider {
  public:
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
   float Radius() const { return radius_; }
   float Height() const { return height_; }
   void SetRadius(float radius);
@@ -53,6 +56,7 @@ struct TriangleMesh {
 // part in its dynamics.
 class MeshCollider : public Collider {
  public:
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
   const std::shared_ptr<const TriangleMesh>& Mesh() const { return mesh_; }
   // Throws std::invalid_argument when an index is out of range or the count is not a multiple
   // of three. An empty mesh collides with nothing.

@@ -1,0 +1,6 @@
+#pragma once
+namespace engine {
+class ComponentRegistry;
+// Colliders, rigid bodies and the capsule mover, as content documents name them.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+}  // namespace engine
