@@ -1,6 +1,7 @@
 #include "runner/runner_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "core/lifetime.h"
@@ -23,7 +24,9 @@ constexpr int kZombieSkin = 0;
 constexpr int kCivilianSkin = 1;
 constexpr float kJumpImpulse = 11.0f;
 
-nlohmann::ordered_json PositionJson(glm::vec3 p) { return {p.x, p.y, p.z}; }
+// Centimetres are plenty for a trace.
+float Rounded(float v) { return std::round(v * 100.0f) / 100.0f; }
+nlohmann::ordered_json PositionJson(glm::vec3 p) { return {Rounded(p.x), Rounded(p.y), Rounded(p.z)}; }
 
 }  // namespace
 
