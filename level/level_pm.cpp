@@ -16,6 +16,15 @@ bool IsApproximatelyZero(glm::vec3 v) { return glm::dot(v, v) < 1e-10f; }
 }  // namespace
 
 LevelPm::LevelPm(ctx context) : _ctx(std::move(context)) {
+  try {
+    Build();
+  } catch (...) {
+    Dispose();  // a level that fails half-built leaves nothing of itself in the scene
+    throw;
+  }
+}
+
+void LevelPm::Build() {
   menToRescue = std::make_shared<TouchbleListCell>(std::make_shared<TouchbleList>());
   survivors = std::make_shared<TouchbleListCell>(std::make_shared<TouchbleList>());
   rescueManIndex = std::make_shared<ObservableValue<int>>(0);

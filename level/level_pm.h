@@ -57,6 +57,9 @@ class LevelPm : public BaseDisposable {
   glm::vec3 startPlace{0.0f};
 
  private:
+  // Everything the constructor does, in order.
+  void Build();
+
   // ---- spawning
   void SpawnFinsh();
   void SpawnRunners();

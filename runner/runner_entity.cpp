@@ -26,6 +26,16 @@ RunnerEntity::RunnerEntity(ctx context) : _ctx(std::move(context)) {
   // previous one's GAMEOVER still stands does not stop its own zombies.
   _pm = AddUnsafe(std::make_shared<RunnerPm>(RunnerPm::ctx{_ctx.gameState, _anim, ending, gameOver}));
 
+  try {
+    SetUpView();
+  } catch (...) {
+    Dispose();  // takes the half-made runner out of the scene
+    throw;
+  }
+}
+
+void RunnerEntity::SetUpView() {
+  const LevelContainer::RunnerObject& record = *_ctx.runner;
   _view->SetMain(RunnerView::Ctx{
       .gameState = _ctx.gameState,
       .type = record.type,

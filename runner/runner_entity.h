@@ -47,6 +47,8 @@ class RunnerEntity : public BaseDisposable {
   void OnDispose() override;
 
  private:
+  void SetUpView();
+
   ctx _ctx;
   std::shared_ptr<RunnerPm> _pm;
   engine::Ref<RunnerView> _view;

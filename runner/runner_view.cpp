@@ -120,7 +120,6 @@ void RunnerView::Run() {
   const int style = random.Range(1, 4);
   if (type == RunnerType::zombie) {
     Running(self);
-    if (!self) return;
   } else {
     NextTarget(_ctx.rescueManIndex->Value());
   }

@@ -52,6 +52,9 @@ void MakeContent(const fs::path& root) {
   fs::create_directories(root / "Templates");
   fs::copy_file(repo / "Templates/Runner.json", root / "Templates/Runner.json");
   fs::copy(repo / "Animators", root / "Animators", fs::copy_options::recursive);
+  Write(root / "Templates/OneBodyRunner.json", R"({"name": "OneBodyRunner",
+    "components": [{"type": "RunnerView", "skin": ["Zombie"]}, {"type": "NavAgent", "enabled": false}],
+    "children": [{"name": "Zombie", "components": [{"type": "Animator", "controller": "Runner"}]}]})");
   Write(root / "build.json", R"({"scenes": ["Main", "Course"]})");
   Write(root / "Scenes/Main.json", R"({"objects": []})");
   // A straight street, 14 wide, from z = -30 to z = 190.
@@ -95,7 +98,7 @@ LevelPm& CrowdScenario::Build(const LevelSpec& spec) {
     container.runners.push_back(record);
   }
   auto content = std::make_shared<RunnerOnlyContent>(
-      engine->GetSystem<engine::ContentSystem>().TemplateRoot("Runner"));
+      engine->GetSystem<engine::ContentSystem>().TemplateRoot(spec.runnerTemplate));
   level = std::make_shared<LevelPm>(LevelPm::ctx{
       .content = content,
       .gameState = gameState,

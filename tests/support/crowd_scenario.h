@@ -34,6 +34,8 @@ struct LevelSpec {
   std::vector<RunnerSpec> runners;
   glm::vec3 finish{0.0f, 0.0f, 150.0f};
   float speedUp = 1.0f;
+  // "OneBodyRunner" has only the zombie body: a content error for any civilian.
+  std::string runnerTemplate = "Runner";
 };
 
 class CrowdScenario {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/nav/nav_agent.h"
 #include "tests/support/crowd_scenario.h"
@@ -86,6 +87,16 @@ TEST(LevelConstruction, DisposingTheLevelDestroysItsRunners) {
   EXPECT_FALSE(r[0]);
   EXPECT_FALSE(r[1]);
   s.engine.RunMs(500);  // the chase loop and the frame tick end quietly
+  EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+}
+
+TEST(LevelConstruction, ARunnerTemplateWithoutTheBodyARunnerNeedsFailsTheLevelAndLeavesNothing) {
+  CrowdScenario s;
+  EXPECT_THROW(s.Build({.runners = {{.position = {0, 0, 0}, .type = kZombie}, {.position = {0, 0, 10}}},
+                        .runnerTemplate = "OneBodyRunner"}),
+               std::out_of_range);
+  EXPECT_TRUE(s.Runners().empty()) << "the runners made before the failure are gone too";
+  s.engine.RunFrames(2);
   EXPECT_TRUE(s.errors.empty()) << s.errors.front();
 }
 

@@ -313,5 +313,20 @@ TEST(RunnerEnding, TheJumpToTheHelicopterHidesEveryRunnerHalfASecondLater) {
   }
 }
 
+TEST(RunnerEnding, AJumpToTheHelicopterLeapsAndVanishes) {
+  CrowdScenario s;
+  s.Build({.runners = {{.position = {0, 0, 10}}}});
+  auto runner = s.Runner(0);
+  auto jumped = [&] { return runner->anim->IsTriggerSet("Jump") || runner->anim->CurrentStateName() == "Jump"; };
+  runner->JumpToHeli();
+  s.engine.RunMs(80);
+  EXPECT_FALSE(jumped()) << "not before 100 ms";
+  s.engine.RunMs(240);
+  EXPECT_TRUE(jumped()) << "within 300 ms";
+  EXPECT_TRUE(runner->Owner().ActiveSelf());
+  s.engine.RunMs(1550);
+  EXPECT_FALSE(runner->Owner().ActiveSelf());
+}
+
 }  // namespace
 }  // namespace evac
