@@ -202,7 +202,6 @@ bool RunnerView::Catch() {
 
 void RunnerView::EatAround() {
   auto& physics = GetEngine().GetSystem<engine::PhysicsWorld>();
-  physics.SyncTransforms();
   const glm::vec3 centre = GetTransform().Position();
   for (const auto& collider : physics.OverlapSphere(centre, kEatRadius)) {
     const engine::Collider* c = collider.TryGet();
