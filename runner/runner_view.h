@@ -27,7 +27,7 @@
 
 namespace engine {
 class Animator;
-class Material;
+struct Material;
 class NavAgent;
 class ParticleSystem;
 class Renderer;
