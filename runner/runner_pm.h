@@ -29,9 +29,10 @@ class RunnerPm : public BaseDisposable {
   // The controller of the runner's active body, as its view last published it.
   const engine::Ref<engine::Animator>& anim() const { return _animator; }
 
- private:
+  // JUMPTOHELICOPTER sends the runner off, GAMEOVER stops a zombie; other states do nothing.
   void ReactGameState(GameState state);
 
+ private:
   ctx _ctx;
   engine::Ref<engine::Animator> _animator;
 };

@@ -162,6 +162,7 @@ engine::Routine RunnerView::Running(engine::Ref<RunnerView> self) {
 // ---------------------------------------------------------------- contact, catch and rescue
 
 void RunnerView::OnContactBegin(const engine::Collision& collision) {
+  if (!_ctx.gameState) return;  // a runner object no level has set up
   const engine::SceneObject* other = collision.object.TryGet();
   if (!other) return;
   if (auto touched = other->FindComponent<ITouchble>()) Touch(touched);

@@ -83,13 +83,13 @@ CrowdScenario::~CrowdScenario() {
   engine->Shutdown();
 }
 
-LevelPm& CrowdScenario::Build(const LevelSpec& spec) {
+LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
   LevelContainer container;
-  container.enemySpeedUp = spec.speedUp;
+  container.enemySpeedUp = plan.speedUp;
   auto finish = std::make_shared<LevelContainer::FinishObject>();
-  finish->position = spec.finish;
+  finish->position = plan.finish;
   container.finish = finish;
-  for (const RunnerSpec& r : spec.runners) {
+  for (const RunnerPlan& r : plan.runners) {
     auto record = std::make_shared<LevelContainer::RunnerObject>();
     record->position = r.position;
     record->type = r.type;
@@ -98,7 +98,7 @@ LevelPm& CrowdScenario::Build(const LevelSpec& spec) {
     container.runners.push_back(record);
   }
   auto content = std::make_shared<RunnerOnlyContent>(
-      engine->GetSystem<engine::ContentSystem>().TemplateRoot(spec.runnerTemplate));
+      engine->GetSystem<engine::ContentSystem>().TemplateRoot(plan.runnerTemplate));
   level = std::make_shared<LevelPm>(LevelPm::ctx{
       .content = content,
       .gameState = gameState,

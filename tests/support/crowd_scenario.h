@@ -23,15 +23,15 @@
 
 namespace evac::test {
 
-struct RunnerSpec {
+struct RunnerPlan {
   glm::vec3 position{0.0f};
   RunnerType type = RunnerType::man;
   StartState state = StartState::rinning;
   int party = 0;
 };
 
-struct LevelSpec {
-  std::vector<RunnerSpec> runners;
+struct LevelPlan {
+  std::vector<RunnerPlan> runners;
   glm::vec3 finish{0.0f, 0.0f, 150.0f};
   float speedUp = 1.0f;
   // "OneBodyRunner" has only the zombie body: a content error for any civilian.
@@ -46,7 +46,7 @@ class CrowdScenario {
   CrowdScenario(const CrowdScenario&) = delete;
   CrowdScenario& operator=(const CrowdScenario&) = delete;
 
-  LevelPm& Build(const LevelSpec& spec);
+  LevelPm& Build(const LevelPlan& plan);
   LevelPm& Level() { return *level; }
 
   // The runner views of the level, in the order of their records.

@@ -132,15 +132,15 @@ TEST(LevelCrowdCentre, IsNotANumberWhenEverySurvivorWaits) {
 // through real contacts on real navigation, and the game is lost.
 TEST(LevelRun, ZombiesCatchARunningCrowdWithoutShooting) {
   CrowdScenario s;
-  test::LevelSpec spec{.runners = {}, .finish = {0, 0, 170}, .speedUp = 1.0f};
+  test::LevelPlan plan{.runners = {}, .finish = {0, 0, 170}, .speedUp = 1.0f};
   for (int i = 0; i < 6; ++i) {
-    spec.runners.push_back({.position = {-2.5f + static_cast<float>(i % 3) * 2.5f, 0, 12.0f + 1.5f * (i / 3)}});
+    plan.runners.push_back({.position = {-2.5f + static_cast<float>(i % 3) * 2.5f, 0, 12.0f + 1.5f * (i / 3)}});
   }
-  spec.runners.push_back({.position = {0, 0, 40}, .state = kWaiting});
+  plan.runners.push_back({.position = {0, 0, 40}, .state = kWaiting});
   for (int i = 0; i < 4; ++i) {
-    spec.runners.push_back({.position = {-3.0f + 2.0f * static_cast<float>(i), 0, 4}, .type = kZombie});
+    plan.runners.push_back({.position = {-3.0f + 2.0f * static_cast<float>(i), 0, 4}, .type = kZombie});
   }
-  s.Build(spec);
+  s.Build(plan);
   s.gameState->SetValue(GameState::PLAY);
 
   int frames = 0;

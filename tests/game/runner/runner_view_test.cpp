@@ -14,7 +14,7 @@ namespace evac {
 namespace {
 
 using test::CrowdScenario;
-using test::RunnerSpec;
+using test::RunnerPlan;
 
 constexpr RunnerType kMan = RunnerType::man;
 constexpr RunnerType kZombie = RunnerType::zombie;
