@@ -128,10 +128,9 @@ TEST(LevelCrowdCentre, IsNotANumberWhenEverySurvivorWaits) {
 
 // ------------------------------------------------------------------ a whole run
 
-// No input at all: the horde, faster than the crowd, catches every civilian on a straight street,
-// through real contacts on real navigation, and the game is lost.
-TEST(LevelRun, ZombiesCatchARunningCrowdWithoutShooting) {
-  CrowdScenario s;
+// A straight street with no input at all: a crowd of six, one waiting civilian ahead, and four
+// zombies a few units behind, a little faster than the crowd.
+std::vector<nlohmann::ordered_json> PlayUntilLost(CrowdScenario& s) {
   test::LevelPlan plan{.runners = {}, .finish = {0, 0, 170}, .speedUp = 1.0f};
   for (int i = 0; i < 6; ++i) {
     plan.runners.push_back({.position = {-2.5f + static_cast<float>(i % 3) * 2.5f, 0, 12.0f + 1.5f * (i / 3)}});
@@ -142,17 +141,25 @@ TEST(LevelRun, ZombiesCatchARunningCrowdWithoutShooting) {
   }
   s.Build(plan);
   s.gameState->SetValue(GameState::PLAY);
+  for (int frame = 0; frame < 60 * 60 && s.gameState->Value() == GameState::PLAY; ++frame) s.engine.RunFrames(1);
+  return s.TraceOf("catch");
+}
 
-  int frames = 0;
-  while (s.gameState->Value() == GameState::PLAY && frames < 60 * 60) {
-    s.engine.RunFrames(1);
-    ++frames;
+// The horde catches every civilian through real contacts on real navigation, and the game is lost.
+TEST(LevelRun, ZombiesCatchARunningCrowdWithoutShooting) {
+  std::vector<nlohmann::ordered_json> first;
+  {
+    CrowdScenario s;
+    first = PlayUntilLost(s);
+    ASSERT_EQ(s.gameState->Value(), GameState::GAMEOVER) << "still playing after a minute";
+    EXPECT_EQ(first.size(), 7u) << "every civilian was caught";
+    EXPECT_EQ(s.TraceOf("rescue").size(), 1u) << "the waiting one joined the run first";
+    EXPECT_TRUE(s.Level().survivors->Value()->empty());
+    EXPECT_GT(first.back()["ms"].get<double>(), 5000.0) << "the horde needs a while to close in";
+    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
   }
-  ASSERT_EQ(s.gameState->Value(), GameState::GAMEOVER) << "still playing after a minute";
-  EXPECT_EQ(s.TraceOf("catch").size(), 7u) << "every civilian was caught";
-  EXPECT_EQ(s.TraceOf("rescue").size(), 1u) << "the waiting one joined the run first";
-  EXPECT_TRUE(s.Level().survivors->Value()->empty());
-  EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+  CrowdScenario again;
+  EXPECT_EQ(PlayUntilLost(again), first) << "the same level plays the same way twice";
 }
 
 }  // namespace
