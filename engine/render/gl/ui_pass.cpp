@@ -35,42 +35,42 @@ uniform float uThickness;
 in vec2 vLocal;
 out vec4 fragColour;
 
-float Box(vec2 p, vec2 half) {
-  vec2 q = abs(p) - half;
+float Box(vec2 p, vec2 halfSize) {
+  vec2 q = abs(p) - halfSize;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
 }
-float RoundedBox(vec2 p, vec2 half, float r) {
-  r = clamp(r, 0.0, min(half.x, half.y));
-  return Box(p, half - r) - r;
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+  r = clamp(r, 0.0, min(halfSize.x, halfSize.y));
+  return Box(p, halfSize - r) - r;
 }
-float Ellipse(vec2 p, vec2 half) {
-  half = max(half, vec2(0.5));
-  return (length(p / half) - 1.0) * min(half.x, half.y);
+float Ellipse(vec2 p, vec2 halfSize) {
+  halfSize = max(halfSize, vec2(0.5));
+  return (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
 }
 
 void main() {
-  vec2 half = 0.5 * uRect.zw;
+  vec2 halfSize = 0.5 * uRect.zw;
   float t = max(uThickness, 1.0);
   float d;
   if (uShape == 1) {
-    d = RoundedBox(vLocal, half, uRadius);
+    d = RoundedBox(vLocal, halfSize, uRadius);
   } else if (uShape == 2) {
-    d = Ellipse(vLocal, half);
+    d = Ellipse(vLocal, halfSize);
   } else if (uShape >= 3) {
-    d = abs(Ellipse(vLocal, half) + 0.5 * t) - 0.5 * t;
+    d = abs(Ellipse(vLocal, halfSize) + 0.5 * t) - 0.5 * t;
     if (uShape == 4) {
       // Four ticks from the ring towards the centre.
-      float r = min(half.x, half.y);
+      float r = min(halfSize.x, halfSize.y);
       float len = 0.4 * r;
-      vec2 tickHalf = vec2(0.5 * len, 0.5 * t);
+      vec2 tickHalfSize = vec2(0.5 * len, 0.5 * t);
       vec2 c = vec2(r - 0.5 * len, 0.0);
-      d = min(d, Box(vLocal - c, tickHalf));
-      d = min(d, Box(vLocal + c, tickHalf));
-      d = min(d, Box(vLocal - c.yx, tickHalf.yx));
-      d = min(d, Box(vLocal + c.yx, tickHalf.yx));
+      d = min(d, Box(vLocal - c, tickHalfSize));
+      d = min(d, Box(vLocal + c, tickHalfSize));
+      d = min(d, Box(vLocal - c.yx, tickHalfSize.yx));
+      d = min(d, Box(vLocal + c.yx, tickHalfSize.yx));
     }
   } else {
-    d = Box(vLocal, half);
+    d = Box(vLocal, halfSize);
   }
   float coverage = clamp(0.5 - d, 0.0, 1.0);
   if (coverage <= 0.0) discard;
@@ -96,7 +96,7 @@ uniform vec4 uColour;
 uniform vec4 uOutlineColour;
 uniform float uEdge;         // stored distance of the glyph's edge
 uniform float uOutlineEdge;  // of the outline's outer edge; equal to uEdge without an outline
-uniform float uSmooth;       // stored distance across half a screen pixel
+uniform float uSmooth;       // stored distance across halfSize a screen pixel
 in vec2 vUv;
 out vec4 fragColour;
 void main() {
