@@ -15,8 +15,12 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<GlRenderer> renderer;
   try {
-    window = std::make_unique<SdlWindow>(WindowOptions{"Evac", options.width, options.height, options.hidden,
-                                                       options.vsync});
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.hidden = options.hidden;
+    windowOptions.vsync = options.vsync;
+    window = std::make_unique<SdlWindow>(windowOptions);
     renderer = std::make_unique<GlRenderer>(engine, window->Api());
   } catch (const std::exception& e) {
     engine.GetLog().Error(e.what());

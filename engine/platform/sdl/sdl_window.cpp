@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -33,7 +35,9 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   std::string failures;
-  for (GlApi api : {GlApi::Core33, GlApi::Es30}) {
+  std::vector<GlApi> apis{GlApi::Core33, GlApi::Es30};
+  if (options.api) apis = {*options.api};
+  for (GlApi api : apis) {
     RequestContext(api);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);

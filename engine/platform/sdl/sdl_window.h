@@ -3,6 +3,7 @@
 // OpenGL ES 3.0. High-DPI aware: the drawable size in pixels can be larger than the window's size
 // in screen points, and the frame is drawn at the drawable size.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,8 @@ struct WindowOptions {
   int height = 960;
   bool hidden = false;
   bool vsync = true;
+  // Only this API; unset: OpenGL 3.3 core, else OpenGL ES 3.0.
+  std::optional<GlApi> api;
 };
 
 class SdlWindow {

@@ -17,7 +17,10 @@ using evac::test::TempDir;
 
 bool CanOpenWindow() {
   try {
-    engine::SdlWindow probe(engine::WindowOptions{"probe", 64, 64, true, false});
+    engine::WindowOptions options;
+    options.width = options.height = 64;
+    options.hidden = true;
+    engine::SdlWindow probe(options);
     return true;
   } catch (const engine::WindowError&) {
     return false;

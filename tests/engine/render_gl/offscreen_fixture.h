@@ -39,8 +39,13 @@ class OffscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     try {
-      window_ = std::make_unique<engine::SdlWindow>(
-          engine::WindowOptions{"render test", kFrameWidth, kFrameHeight, true, false});
+      engine::WindowOptions options;
+      options.width = kFrameWidth;
+      options.height = kFrameHeight;
+      options.hidden = true;
+      options.vsync = false;
+      options.api = requestedApi_;
+      window_ = std::make_unique<engine::SdlWindow>(options);
     } catch (const engine::WindowError& e) {
       GTEST_SKIP() << "no OpenGL context on this machine, rendering not tested: " << e.what();
     }
@@ -122,6 +127,7 @@ class OffscreenTest : public ::testing::Test {
   }
 
   HeadlessEngine engine_;
+  std::optional<engine::GlApi> requestedApi_;  // unset: what the window picks
   std::unique_ptr<engine::SdlWindow> window_;
   std::unique_ptr<engine::GlRenderer> renderer_;
 };

@@ -148,4 +148,19 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
   EXPECT_THROW(engine::WritePng(dir.Path() / "missing" / "shot.png", frame), std::runtime_error);
 }
 
+// The same shaders with the OpenGL ES version line, as phones run them.
+class RenderEsTest : public RenderTest {
+ protected:
+  RenderEsTest() { requestedApi_ = engine::GlApi::Es30; }
+};
+
+TEST_F(RenderEsTest, DrawsTheSameSceneOnOpenGlEs) {
+  ASSERT_EQ(window_->Api(), engine::GlApi::Es30);
+  BuildScene();
+  const engine::FrameImage frame = Render();
+  Keep(frame, "scene_es");
+  EXPECT_GT(ShareNear(frame, {200, 140, 140, 50}, kButtonColour, 12), 0.95);
+  EXPECT_GT(ShareNear(frame, kLabelRect, kLabelColour), 0.05);
+}
+
 }  // namespace
