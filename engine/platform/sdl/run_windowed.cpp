@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/run_windowed.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/loop/engine.h"
@@ -34,10 +35,12 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
   engine.GetSystem<Input>().AddSource(std::make_unique<SdlEventSource>(engine));
 
   FramePacer pacer;
-  const double end = engine.GetTime().realtime + options.seconds.value_or(0.0);
+  // The time counts from the first frame on, so opening the window does not eat into it.
+  std::optional<double> end;
   while (!engine.QuitRequested()) {
-    if (options.seconds && engine.GetTime().realtime + 1e-9 >= end) break;
+    if (end && engine.GetTime().realtime + 1e-9 >= *end) break;
     engine.RunFrame();
+    if (options.seconds && !end) end = engine.GetTime().realtime + *options.seconds;
     // The canvas follows the drawable size (set on resize by the event source).
     renderer->Render(engine.Options().width, engine.Options().height);
     window->DrawableSize(width, height);

@@ -14,7 +14,7 @@ class Engine;
 struct WindowedOptions {
   int width = 540;  // window size in screen points; the canvas gets the drawable size in pixels
   int height = 960;
-  std::optional<double> seconds;    // stop after this much real time
+  std::optional<double> seconds;    // stop after this much real time from the first frame
   std::filesystem::path screenshot;  // when set, the last frame is written here as PNG
   bool hidden = false;               // no visible window (with --screenshot on a machine without a display)
   bool vsync = true;

@@ -5,6 +5,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <fstream>
+
+#include "engine/platform/sdl/offscreen_capture.h"
 #include "engine/platform/sdl/run_windowed.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
@@ -53,7 +56,7 @@ TEST(RunWindowedTest, RunsForTheGivenTimeAndWritesTheLastFrame) {
   options.screenshot = dir.Path() / "last.png";
   EXPECT_EQ(engine::RunWindowed(engine, options), 0);
 
-  EXPECT_GE(engine.GetTime().realtime, 0.2);
+  EXPECT_GE(engine.GetTime().realtime, 0.2);  // the wall clock
   EXPECT_GT(engine.GetTime().frameCount, 1u);
   EXPECT_EQ(engine.Options().width, 270) << "the canvas takes the drawable size";
   EXPECT_TRUE(std::filesystem::exists(options.screenshot));
@@ -91,6 +94,36 @@ TEST(RunWindowedTest, ReportsAScreenshotThatCannotBeWritten) {
   EXPECT_EQ(engine::RunWindowed(engine, options), 1);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.back().find("folder.png"), std::string::npos);
+}
+
+TEST(CaptureFrameTest, WritesTheHeadlessStateAtTheCanvasSize) {
+  if (!CanOpenWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+  TempDir dir;
+  engine::EngineOptions headless;
+  headless.width = 200;
+  headless.height = 300;
+  engine::Engine engine(headless);
+  engine.CreateScene("Main", 0);
+  auto& camera = engine::CreateObject(engine, "Camera").AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.backgroundColour = {0.1f, 0.2f, 0.9f, 1.0f};
+  engine.RunFrame();
+
+  const auto file = dir.Path() / "headless.png";
+  EXPECT_EQ(engine::CaptureFrame(engine, file), 0);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::ifstream png(file, std::ios::binary);
+  std::string header(24, '\0');
+  png.read(header.data(), 24);
+  EXPECT_EQ(header.substr(1, 3), "PNG");
+  auto be32 = [&](size_t at) {
+    return (static_cast<uint8_t>(header[at]) << 24) | (static_cast<uint8_t>(header[at + 1]) << 16) |
+           (static_cast<uint8_t>(header[at + 2]) << 8) | static_cast<uint8_t>(header[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 200u);
+  EXPECT_EQ(be32(20), 300u);
+
+  EXPECT_EQ(engine::CaptureFrame(engine, dir.Path() / "missing" / "x.png"), 1);
 }
 
 }  // namespace
