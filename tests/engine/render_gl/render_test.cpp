@@ -20,6 +20,8 @@ constexpr engine::PixelRect kButtonRect{170, 120, 200, 90};
 constexpr glm::vec3 kLabelColour{1.0f, 0.9f, 0.1f};
 constexpr glm::vec3 kButtonColour{0.1f, 0.75f, 0.3f};
 
+class OffscreenFigureTest : public evac::test::OffscreenTest {};
+
 class RenderTest : public evac::test::OffscreenTest {
  protected:
   // The street with a crowd running towards the camera's far end, and the HUD.
@@ -146,6 +148,23 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
   stbi_image_free(png);
 
   EXPECT_THROW(engine::WritePng(dir.Path() / "missing" / "shot.png", frame), std::runtime_error);
+}
+
+// Close up, one figure at a time in the same colour: the zombie's body has its own outline.
+TEST_F(OffscreenFigureTest, ZombiesAndCiviliansDifferInShape) {
+  auto& sun = engine_.Create("Sun").AddComponent<engine::Light>();
+  sun.GetTransform().SetRotation(engine::LookRotation({0.3f, -1.0f, 0.5f}));
+  Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, {0.4f, 0.4f, 0.42f, 1});
+  AddCamera({2.5f, 1.6f, -3.5f}, {0, 0.9f, 0});
+  const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1};
+  auto& civilian = Runner("Civilian", engine::BodyStyle::Civilian, {0, 0, 0}, grey);
+  engine_.RunMs(200);
+  const engine::FrameImage civilianFrame = Render();
+  civilian.style = engine::BodyStyle::Zombie;
+  const engine::FrameImage zombieFrame = Render();
+  Keep(civilianFrame, "civilian");
+  Keep(zombieFrame, "zombie");
+  EXPECT_GT(ShareDifferent(civilianFrame, zombieFrame), 0.01);
 }
 
 // The same shaders with the OpenGL ES version line, as phones run them.
