@@ -72,7 +72,7 @@ GlProgram::GlProgram(GlApi api, std::string name, std::string_view vertexSource,
 GlProgram::~GlProgram() { glDeleteProgram(id_); }
 
 GLint GlProgram::Location(const char* name) {
-  auto found = locations_.find(name);
+  auto found = locations_.find(std::string_view(name));
   if (found != locations_.end()) return found->second;
   const GLint location = glGetUniformLocation(id_, name);
   locations_.emplace(name, location);

@@ -40,7 +40,12 @@ class GlProgram {
 
   std::string name_;
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> locations_;
+  // Looked up by the name as given, so a cached uniform costs no string copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace engine

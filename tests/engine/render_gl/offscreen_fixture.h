@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -161,6 +162,27 @@ inline double ShareDifferent(const engine::FrameImage& a, const engine::FrameIma
     }
   }
   return static_cast<double>(differing) / (a.rgba.size() / 4);
+}
+
+// The smallest rectangle holding every pixel that differs by more than `threshold`; empty when none.
+inline engine::PixelRect DifferenceBounds(const engine::FrameImage& a, const engine::FrameImage& b,
+                                          int threshold = 24) {
+  int minX = a.width, minY = a.height, maxX = -1, maxY = -1;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const uint8_t* p = a.At(x, y);
+      const uint8_t* q = b.At(x, y);
+      if (std::abs(p[0] - q[0]) > threshold || std::abs(p[1] - q[1]) > threshold || std::abs(p[2] - q[2]) > threshold) {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+      }
+    }
+  }
+  if (maxX < 0) return {};
+  return {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
+          static_cast<float>(maxY - minY + 1)};
 }
 
 }  // namespace evac::test

@@ -12,6 +12,7 @@ namespace {
 
 using evac::test::kFrameHeight;
 using evac::test::kFrameWidth;
+using evac::test::DifferenceBounds;
 using evac::test::ShareDifferent;
 using evac::test::ShareNear;
 
@@ -80,9 +81,16 @@ TEST_F(RenderTest, TextPixelsAreWhereTheTextIs) {
   label_->SetValue("LEVEL 12");
   label_->Owner().SetActive(false);
   EXPECT_EQ(ShareDifferent(without, Render()), 0.0);
-  const double inside = ShareDifferent(withText, without);
-  EXPECT_GT(inside, 0.003);
-  EXPECT_LT(inside, kLabelRect.width * kLabelRect.height / (kFrameWidth * kFrameHeight));
+  EXPECT_GT(ShareDifferent(withText, without), 0.003);
+  // Centred in the label's rectangle, and inside it.
+  const engine::PixelRect ink = DifferenceBounds(withText, without);
+  EXPECT_GE(ink.x, kLabelRect.x);
+  EXPECT_LE(ink.x + ink.width, kLabelRect.x + kLabelRect.width);
+  EXPECT_GE(ink.y, kLabelRect.y);
+  EXPECT_LE(ink.y + ink.height, kLabelRect.y + kLabelRect.height);
+  EXPECT_NEAR(ink.Center().x, kLabelRect.Center().x, 4.0f);
+  EXPECT_NEAR(ink.Center().y, kLabelRect.Center().y, 12.0f);
+  EXPECT_GT(ink.width, kLabelRect.width * 0.5f) << "72-pixel capitals";
 }
 
 TEST_F(RenderTest, ChangesInTheSceneShowInTheFrame) {
