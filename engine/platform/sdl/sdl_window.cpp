@@ -30,7 +30,8 @@ void RequestContext(GlApi api) {
 SdlWindow::SdlWindow(const WindowOptions& options) {
   // Counted by SDL: every window starts the video and stops it again when it goes.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw WindowError(std::string("cannot start SDL's video: ") + SDL_GetError());
+    throw WindowError(std::string("cannot start SDL's video: ") + SDL_GetError() +
+                      " (with no display, SDL_VIDEODRIVER=offscreen draws without one)");
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
