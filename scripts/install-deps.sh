@@ -9,6 +9,7 @@ packages=(
   libbullet-dev librecast-dev
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   fonts-dejavu-core
+  libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -8,6 +8,8 @@ namespace engine {
 void RegisterFxComponents(ComponentRegistry& registry) {
   registry.RegisterEnum<SimulationSpace>("SimulationSpace",
                                          {{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
+  registry.RegisterEnum<ParticleBlend>("ParticleBlend",
+                                       {{"Alpha", ParticleBlend::Alpha}, {"Additive", ParticleBlend::Additive}});
   registry.RegisterRecord<ParticleBurst>("ParticleBurst")
       .Field("time", &ParticleBurst::time)
       .Field("count", &ParticleBurst::count);
@@ -28,6 +30,7 @@ void RegisterFxComponents(ComponentRegistry& registry) {
       .Field("endColour", &ParticleSystem::endColour)
       .Field("gravity", &ParticleSystem::gravity)
       .Field("simulationSpace", &ParticleSystem::simulationSpace)
+      .Field("blend", &ParticleSystem::blend)
       .Field("randomSeed", &ParticleSystem::randomSeed);
 }
 

@@ -27,6 +27,11 @@ enum class SimulationSpace {
   World,  // particles stay where they were emitted
 };
 
+enum class ParticleBlend {
+  Alpha,     // covers what is behind as far as its alpha says (smoke, dust, blood)
+  Additive,  // adds its colour (sparks, muzzle flashes, fire)
+};
+
 struct ParticleBurst {
   float time = 0.0f;  // seconds into the cycle [Limit: 0 <= time < duration]
   int count = 10;
@@ -61,6 +66,7 @@ class ParticleSystem : public Component {
   glm::vec4 endColour{1.0f};
   glm::vec3 gravity{0.0f};      ///< acceleration in world axes, units/s²
   SimulationSpace simulationSpace = SimulationSpace::Local;
+  ParticleBlend blend = ParticleBlend::Alpha;
   uint32_t randomSeed = 0;      ///< 0: the ParticleWorld assigns one
 
   void Play();

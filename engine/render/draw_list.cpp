@@ -48,12 +48,14 @@ class Collector {
     item.world = renderer.GetTransform().LocalToWorld();
     item.material = renderer.material;
     item.castShadows = renderer.castShadows;
+    item.source = nextSource_++;
     list_.items.push_back(std::move(item));
   }
 
   void AddFigure(FigureRenderer& renderer) {
     if (!renderer.visible) return;
     const glm::mat4 world = renderer.GetTransform().LocalToWorld();
+    const int source = nextSource_++;
     for (const FigurePart& part : renderer.Pose()) {
       DrawItem item;
       item.shape = part.shape;
@@ -61,13 +63,15 @@ class Collector {
       item.material = renderer.material;
       item.shade = part.shade;
       item.castShadows = renderer.castShadows;
+      item.source = source;
       list_.items.push_back(std::move(item));
     }
   }
 
   void AddParticles(const ParticleSystem& system) {
+    const bool additive = system.blend == ParticleBlend::Additive;
     for (const Particle& particle : system.Particles()) {
-      list_.sprites.push_back({system.WorldPosition(particle), particle.size, particle.colour});
+      list_.sprites.push_back({system.WorldPosition(particle), particle.size, particle.colour, additive});
     }
   }
 
@@ -82,6 +86,7 @@ class Collector {
 
   DrawList& list_;
   bool lightFound_ = false;
+  int nextSource_ = 0;
 };
 
 }  // namespace

@@ -22,12 +22,14 @@ struct DrawItem {
   std::shared_ptr<const Material> material;   // null: the default material
   float shade = 1.0f;                          // brightness factor (figure parts)
   bool castShadows = true;
+  int source = 0;  // which renderer it came from, numbered in list order: a figure's parts share one
 };
 
 struct SpriteItem {
   glm::vec3 position{0.0f};  // world
   float size = 0.1f;
   glm::vec4 colour{1.0f};
+  bool additive = false;  // adds its light (sparks, flashes) instead of covering what is behind
 };
 
 struct DrawList {

@@ -53,6 +53,17 @@ TEST_F(DrawListTest, FigurePartsShareTheSwappableMaterial) {
   for (const auto& item : engine::BuildDrawList(*engine).items) EXPECT_EQ(item.material, dead);
 }
 
+TEST_F(DrawListTest, ItemsTellWhichRendererTheyCameFrom) {
+  Mesh("Road");
+  engine.Create("Runner").AddComponent<engine::FigureRenderer>();
+  Mesh("Car");
+  const engine::DrawList list = engine::BuildDrawList(*engine);
+  ASSERT_EQ(list.items.size(), engine::kFigurePartCount + 2);
+  EXPECT_EQ(list.items.front().source, 0);
+  for (size_t i = 1; i <= engine::kFigurePartCount; ++i) EXPECT_EQ(list.items[i].source, 1);
+  EXPECT_EQ(list.items.back().source, 2);
+}
+
 TEST_F(DrawListTest, CarriesCameraLightAndParticles) {
   auto& cameraObject = engine.Create("Camera");
   cameraObject.GetTransform().SetPosition({0.0f, 5.0f, -10.0f});
@@ -63,13 +74,19 @@ TEST_F(DrawListTest, CarriesCameraLightAndParticles) {
   auto& fx = engine.Create("Fx").AddComponent<engine::ParticleSystem>();
   fx.rateOverTime = 0.0f;
   fx.Emit(3);
+  auto& sparks = engine.Create("Sparks").AddComponent<engine::ParticleSystem>();
+  sparks.rateOverTime = 0.0f;
+  sparks.blend = engine::ParticleBlend::Additive;
+  sparks.Emit(2);
 
   const engine::DrawList list = engine::BuildDrawList(*engine);
   EXPECT_TRUE(list.hasCamera);
   EXPECT_EQ(list.view, camera.ViewMatrix());
   EXPECT_EQ(list.cameraPosition, glm::vec3(0.0f, 5.0f, -10.0f));
   EXPECT_LT(glm::length(list.lightDirection - glm::vec3(0.0f, -1.0f, 0.0f)), 1e-5f);
-  EXPECT_EQ(list.sprites.size(), 3u);
+  ASSERT_EQ(list.sprites.size(), 5u);
+  EXPECT_FALSE(list.sprites[0].additive);
+  EXPECT_TRUE(list.sprites[4].additive);
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+#include "engine/render/gl/blob_shadows.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+constexpr float kBaseStrength = 0.55f;
+constexpr float kFootprintMargin = 1.2f;  // a blob reaches a little past the caster's edge
+
+// The item's geometry in its own space: the unit cube, flat for planes and quads.
+void LocalBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
+  min = glm::vec3(-0.5f);
+  max = glm::vec3(0.5f);
+  if (item.shape == MeshShape::Plane) {
+    min.y = max.y = 0.0f;
+  } else if (item.shape == MeshShape::Quad) {
+    min.z = max.z = 0.0f;
+  } else if (item.shape == MeshShape::Custom && item.mesh) {
+    min = item.mesh->boundsMin;
+    max = item.mesh->boundsMax;
+  }
+}
+
+std::array<glm::vec3, 8> WorldCorners(const DrawItem& item) {
+  glm::vec3 min, max;
+  LocalBounds(item, min, max);
+  std::array<glm::vec3, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 local((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
+    corners[static_cast<size_t>(i)] = glm::vec3(item.world * glm::vec4(local, 1.0f));
+  }
+  return corners;
+}
+
+struct Box {
+  glm::vec3 min{std::numeric_limits<float>::max()};
+  glm::vec3 max{std::numeric_limits<float>::lowest()};
+  void Add(glm::vec3 p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+};
+
+bool IsOpaque(const DrawItem& item) { return !item.material || !item.material->IsTransparent(); }
+
+struct Hit {
+  float distance;
+  glm::vec3 normal;
+};
+
+// Where a ray straight down from `origin` enters the item's bounds, if it does within `reach`.
+std::optional<Hit> CastDown(const DrawItem& item, glm::vec3 origin, float reach) {
+  const glm::mat4 toLocal = glm::inverse(item.world);
+  const glm::vec3 o = glm::vec3(toLocal * glm::vec4(origin, 1.0f));
+  const glm::vec3 d = glm::vec3(toLocal * glm::vec4(0.0f, -1.0f, 0.0f, 0.0f));
+  glm::vec3 min, max;
+  LocalBounds(item, min, max);
+  float enter = -std::numeric_limits<float>::max();
+  float exit = std::numeric_limits<float>::max();
+  int enterAxis = -1;
+  float enterSign = 0.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-8f) {
+      if (o[axis] < min[axis] - 1e-5f || o[axis] > max[axis] + 1e-5f) return std::nullopt;
+      continue;
+    }
+    float t0 = (min[axis] - o[axis]) / d[axis];
+    float t1 = (max[axis] - o[axis]) / d[axis];
+    float sign = -1.0f;  // entering through the min face, whose normal points to -axis
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      sign = 1.0f;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      enterAxis = axis;
+      enterSign = sign;
+    }
+    exit = std::min(exit, t1);
+  }
+  // A ray that starts inside the item (a caster sunk into it) has no surface to land on there.
+  if (enterAxis < 0 || enter > exit || enter < 0.0f) return std::nullopt;
+  glm::vec3 localNormal(0.0f);
+  localNormal[enterAxis] = enterSign;
+  glm::vec3 normal = glm::transpose(glm::mat3(toLocal)) * localNormal;
+  const float length = glm::length(normal);
+  if (length < 1e-8f) return std::nullopt;
+  // Local distances are world distances: d is the world's unit down vector taken to local space.
+  const float distance = enter;
+  if (distance > reach) return std::nullopt;
+  return Hit{distance, normal / length};
+}
+
+// The footprint seen from above: the principal axes of the casters' corners on the ground plane.
+struct Footprint {
+  glm::vec2 centre;
+  glm::vec2 axisA, axisB;  // unit
+  glm::vec2 halfExtent;
+};
+
+Footprint FitFootprint(const std::vector<glm::vec3>& points) {
+  glm::vec2 mean(0.0f);
+  for (const glm::vec3& p : points) mean += glm::vec2(p.x, p.z);
+  mean /= static_cast<float>(points.size());
+  float xx = 0.0f, xz = 0.0f, zz = 0.0f;
+  for (const glm::vec3& p : points) {
+    const glm::vec2 q = glm::vec2(p.x, p.z) - mean;
+    xx += q.x * q.x;
+    xz += q.x * q.y;
+    zz += q.y * q.y;
+  }
+  const float angle = 0.5f * std::atan2(2.0f * xz, xx - zz);
+  const glm::vec2 a(std::cos(angle), std::sin(angle));
+  const glm::vec2 b(-a.y, a.x);
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const glm::vec3& p : points) {
+    const glm::vec2 q = glm::vec2(p.x, p.z) - mean;
+    const glm::vec2 along(glm::dot(q, a), glm::dot(q, b));
+    lo = glm::min(lo, along);
+    hi = glm::max(hi, along);
+  }
+  Footprint footprint;
+  footprint.centre = mean + a * (0.5f * (lo.x + hi.x)) + b * (0.5f * (lo.y + hi.y));
+  footprint.axisA = a;
+  footprint.axisB = b;
+  footprint.halfExtent = 0.5f * (hi - lo);
+  return footprint;
+}
+
+glm::vec3 OntoSurface(glm::vec2 groundAxis, glm::vec3 normal) {
+  const glm::vec3 axis(groundAxis.x, 0.0f, groundAxis.y);
+  const glm::vec3 along = axis - normal * glm::dot(axis, normal);
+  const float length = glm::length(along);
+  return length > 1e-6f ? along / length : axis;
+}
+
+}  // namespace
+
+std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
+  std::vector<BlobShadow> blobs;
+  if (!list.shadows || list.items.empty()) return blobs;
+
+  std::vector<Box> bounds(list.items.size());
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    for (const glm::vec3& corner : WorldCorners(list.items[i])) bounds[i].Add(corner);
+  }
+
+  std::vector<glm::vec3> points;
+  for (size_t first = 0; first < list.items.size();) {
+    // The items of one renderer follow each other in the list.
+    size_t end = first + 1;
+    while (end < list.items.size() && list.items[end].source == list.items[first].source) ++end;
+    const int source = list.items[first].source;
+    const bool casts = list.items[first].castShadows && IsOpaque(list.items[first]);
+    const size_t groupBegin = first;
+    first = end;
+    if (!casts) continue;
+
+    points.clear();
+    float bottom = std::numeric_limits<float>::max();
+    for (size_t i = groupBegin; i < end; ++i) {
+      for (const glm::vec3& corner : WorldCorners(list.items[i])) {
+        points.push_back(corner);
+        bottom = std::min(bottom, corner.y);
+      }
+    }
+    const Footprint footprint = FitFootprint(points);
+    if (std::max(footprint.halfExtent.x, footprint.halfExtent.y) > kMaxBlobHalfExtent) continue;
+
+    // Straight down from just above the caster's lowest point.
+    const float lift = 0.05f;
+    const glm::vec3 origin(footprint.centre.x, bottom + lift, footprint.centre.y);
+    const float reach = kBlobFadeHeight + lift;
+    std::optional<Hit> nearest;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      if (i >= groupBegin && i < end) continue;
+      const Box& box = bounds[i];
+      if (origin.x < box.min.x || origin.x > box.max.x || origin.z < box.min.z || origin.z > box.max.z ||
+          box.min.y > origin.y || !IsOpaque(list.items[i])) {
+        continue;
+      }
+      std::optional<Hit> hit = CastDown(list.items[i], origin, reach);
+      if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+    }
+    if (!nearest) continue;
+
+    const float height = std::max(nearest->distance - lift, 0.0f);
+    BlobShadow blob;
+    blob.source = source;
+    blob.normal = nearest->normal;
+    blob.centre = origin - glm::vec3(0.0f, nearest->distance, 0.0f);
+    const float spread = kFootprintMargin * (1.0f + 0.12f * height);  // softer and wider when high
+    blob.axisA = OntoSurface(footprint.axisA, blob.normal) * (footprint.halfExtent.x * spread + 0.05f);
+    blob.axisB = OntoSurface(footprint.axisB, blob.normal) * (footprint.halfExtent.y * spread + 0.05f);
+    blob.strength = kBaseStrength * std::clamp(1.0f - height / kBlobFadeHeight, 0.0f, 1.0f);
+    if (blob.strength <= 0.0f) continue;
+    blobs.push_back(blob);
+  }
+  return blobs;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The 3D pass: the sky behind everything, the opaque meshes lit by the directional light and the
+// ambient light, blob shadows on top of them, then the see-through meshes back to front. Distance
+// fog fades far surfaces into the sky's horizon colour.
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gl/blob_shadows.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_program.h"
+
+namespace engine {
+
+struct FogSettings {
+  float start = 45.0f;  // world units from the camera where fog begins
+  float end = 160.0f;   // where it has reached its full strength
+  float strength = 0.85f;
+};
+
+// The sky's colours from the camera's background colour: the background at the top, a lighter,
+// hazier tone at the horizon that the fog fades into.
+glm::vec3 HorizonColour(glm::vec4 background);
+
+class ScenePass {
+ public:
+  explicit ScenePass(GlApi api);
+
+  void SetFog(const FogSettings& fog) { fog_ = fog; }
+  // Draws into the bound framebuffer, whose depth buffer has been cleared.
+  void Draw(const DrawList& list);
+
+ private:
+  void DrawSky(const DrawList& list);
+  void SetFrameUniforms(GlProgram& program, const DrawList& list);
+  void DrawItem(const engine::DrawItem& item);
+  void DrawShadows(const DrawList& list);
+
+  GlProgram meshProgram_;
+  GlProgram skyProgram_;
+  GlProgram shadowProgram_;
+  GlMeshCache meshes_;
+  GlVertexArray emptyVertexArray_;  // the sky makes its triangle from gl_VertexID
+  FogSettings fog_;
+  Material defaultMaterial_;  // for renderers without a material
+  std::vector<const engine::DrawItem*> transparent_;
+  std::vector<BlobShadow> blobs_;
+};
+
+}  // namespace engine

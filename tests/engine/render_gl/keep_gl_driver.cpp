@@ -1,0 +1,1 @@
+#include "tests/engine/render_gl/keep_gl_driver.h"

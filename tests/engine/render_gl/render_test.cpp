@@ -1,0 +1,193 @@
+// Frames drawn through a hidden window (SDL's offscreen driver in the test run) and read back.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stb/stb_image.h>
+
+#include "engine/fx/particle_system.h"
+#include "tests/engine/render_gl/offscreen_fixture.h"
+
+namespace {
+
+using evac::test::kFrameHeight;
+using evac::test::kFrameWidth;
+using evac::test::DifferenceBounds;
+using evac::test::ShareDifferent;
+using evac::test::ShareNear;
+
+constexpr engine::PixelRect kLabelRect{40, 800, 460, 100};
+constexpr engine::PixelRect kButtonRect{170, 120, 200, 90};
+constexpr glm::vec3 kLabelColour{1.0f, 0.9f, 0.1f};
+constexpr glm::vec3 kButtonColour{0.1f, 0.75f, 0.3f};
+
+class OffscreenFigureTest : public evac::test::OffscreenTest {};
+
+class RenderTest : public evac::test::OffscreenTest {
+ protected:
+  // The street with a crowd running towards the camera's far end, and the HUD.
+  void BuildScene() {
+    AddStreet();
+    camera_ = &AddCamera({0, 9, -8}, {0, 0, 10});
+    for (int i = 0; i < 4; ++i) {
+      auto& civilian = Runner("Civilian " + std::to_string(i), engine::BodyStyle::Civilian,
+                              {-3.0f + 2.0f * i, 0, 6.0f + (i % 2)}, {0.2f, 0.5f, 0.95f, 1});
+      civilian.Owner().FindComponent<engine::Animator>()->SetFloat("Move", 1.0f + static_cast<float>(i % 3));
+    }
+    zombie_ = &Runner("Zombie", engine::BodyStyle::Zombie, {0, 0, 2}, {0.4f, 0.75f, 0.3f, 1});
+    auto& canvas = AddCanvas();
+    label_ = &Place(canvas, "Level", kLabelRect).AddComponent<engine::Text>();
+    label_->SetValue("LEVEL 12");
+    label_->SetFontSize(72);
+    label_->SetColor(glm::vec4(kLabelColour, 1.0f));
+    label_->SetOutline(engine::TextOutline{});
+    auto& button = Place(canvas, "Retry", kButtonRect).AddComponent<engine::Button>();
+    button.SetShape(engine::ImageShape::RoundedRectangle);
+    button.SetColor(glm::vec4(kButtonColour, 1.0f));
+    engine_.RunMs(500);
+  }
+
+  engine::Camera* camera_ = nullptr;
+  engine::FigureRenderer* zombie_ = nullptr;
+  engine::Text* label_ = nullptr;
+};
+
+TEST_F(RenderTest, DrawsTheSceneAndTheInterface) {
+  BuildScene();
+  const engine::FrameImage frame = Render();
+  Keep(frame, "scene");
+  ASSERT_EQ(frame.width, kFrameWidth);
+  ASSERT_EQ(frame.height, kFrameHeight);
+
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < frame.rgba.size(); i += 4 * 7) {
+    colours.insert(frame.rgba[i] << 16 | frame.rgba[i + 1] << 8 | frame.rgba[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 200u) << "a frame of a few flat colours is not a drawn scene";
+
+  // The button fills its rectangle (away from the rounded corners) in its colour.
+  EXPECT_GT(ShareNear(frame, {200, 140, 140, 50}, kButtonColour, 12), 0.95);
+  // The label's glyphs are in its rectangle, in its colour, and only there.
+  EXPECT_GT(ShareNear(frame, kLabelRect, kLabelColour), 0.05);
+  EXPECT_LT(ShareNear(frame, {40, 500, 460, 100}, kLabelColour), 0.001);
+}
+
+TEST_F(RenderTest, TextPixelsAreWhereTheTextIs) {
+  BuildScene();
+  const engine::FrameImage withText = Render();
+  label_->SetValue("");
+  const engine::FrameImage without = Render();
+  // Everything outside the label's rectangle stays as it was.
+  label_->SetValue("LEVEL 12");
+  label_->Owner().SetActive(false);
+  EXPECT_EQ(ShareDifferent(without, Render()), 0.0);
+  EXPECT_GT(ShareDifferent(withText, without), 0.003);
+  // Centred in the label's rectangle, and inside it.
+  const engine::PixelRect ink = DifferenceBounds(withText, without);
+  EXPECT_GE(ink.x, kLabelRect.x);
+  EXPECT_LE(ink.x + ink.width, kLabelRect.x + kLabelRect.width);
+  EXPECT_GE(ink.y, kLabelRect.y);
+  EXPECT_LE(ink.y + ink.height, kLabelRect.y + kLabelRect.height);
+  EXPECT_NEAR(ink.Center().x, kLabelRect.Center().x, 4.0f);
+  EXPECT_NEAR(ink.Center().y, kLabelRect.Center().y, 12.0f);
+  EXPECT_GT(ink.width, kLabelRect.width * 0.5f) << "72-pixel capitals";
+}
+
+TEST_F(RenderTest, ChangesInTheSceneShowInTheFrame) {
+  BuildScene();
+  const engine::FrameImage first = Render();
+  // Another moment of the run cycle and a fallen zombie: the figures change.
+  zombie_->Owner().FindComponent<engine::Animator>()->SetTrigger("Die");
+  engine_.RunMs(1500);
+  const engine::FrameImage later = Render();
+  const double moved = ShareDifferent(first, later);
+  EXPECT_GT(moved, 0.002);
+  EXPECT_LT(moved, 0.2) << "the street itself stays";
+
+  // Another view of the street differs nearly everywhere.
+  camera_->GetTransform().SetPosition({6, 3, -4});
+  camera_->GetTransform().SetRotation(engine::LookRotation(glm::vec3(-6, -3, 14)));
+  engine_.RunFrames(1);
+  Keep(Render(), "other_view");
+  EXPECT_GT(ShareDifferent(later, renderer_->ReadFrame()), 0.3);
+}
+
+TEST_F(RenderTest, DeadMaterialAndParticlesAreDrawn) {
+  BuildScene();
+  const engine::FrameImage alive = Render();
+  zombie_->material = evac::test::Colour({0.35f, 0.33f, 0.32f, 1});
+  const engine::FrameImage dead = Render();
+  EXPECT_GT(ShareDifferent(alive, dead), 0.001);
+
+  auto& sparkle = engine_.Create("Sparkle").AddComponent<engine::ParticleSystem>();
+  sparkle.GetTransform().SetPosition({0, 1.5f, 4});
+  sparkle.rateOverTime = 0.0f;
+  sparkle.startSize = 0.6f;
+  sparkle.startColour = {1.0f, 0.95f, 0.4f, 1.0f};
+  sparkle.blend = engine::ParticleBlend::Additive;
+  sparkle.Emit(30);
+  EXPECT_GT(ShareDifferent(dead, Render()), 0.001);
+}
+
+TEST_F(RenderTest, FollowsTheFrameSize) {
+  BuildScene();
+  renderer_->Render(300, 200);
+  const engine::FrameImage small = renderer_->ReadFrame();
+  EXPECT_EQ(small.width, 300);
+  EXPECT_EQ(small.height, 200);
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+  BuildScene();
+  const engine::FrameImage frame = Render();
+  evac::test::TempDir dir;
+  const auto file = dir.Path() / "shot.png";
+  engine::WritePng(file, frame);
+
+  int width = 0, height = 0, channels = 0;
+  unsigned char* png = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(width, kFrameWidth);
+  EXPECT_EQ(height, kFrameHeight);
+  // PNG rows run from the top; the frame's from the bottom.
+  const uint8_t* bottomLeft = frame.At(0, 0);
+  const uint8_t* inFile = png + static_cast<size_t>(height - 1) * width * 4;
+  EXPECT_TRUE(std::equal(bottomLeft, bottomLeft + 4, inFile));
+  stbi_image_free(png);
+
+  EXPECT_THROW(engine::WritePng(dir.Path() / "missing" / "shot.png", frame), std::runtime_error);
+}
+
+// Close up, one figure at a time in the same colour: the zombie's body has its own outline.
+TEST_F(OffscreenFigureTest, ZombiesAndCiviliansDifferInShape) {
+  auto& sun = engine_.Create("Sun").AddComponent<engine::Light>();
+  sun.GetTransform().SetRotation(engine::LookRotation({0.3f, -1.0f, 0.5f}));
+  Box("Ground", {0, -0.5f, 0}, {10, 1, 10}, {0.4f, 0.4f, 0.42f, 1});
+  AddCamera({2.5f, 1.6f, -3.5f}, {0, 0.9f, 0});
+  const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1};
+  auto& civilian = Runner("Civilian", engine::BodyStyle::Civilian, {0, 0, 0}, grey);
+  engine_.RunMs(200);
+  const engine::FrameImage civilianFrame = Render();
+  civilian.style = engine::BodyStyle::Zombie;
+  const engine::FrameImage zombieFrame = Render();
+  Keep(civilianFrame, "civilian");
+  Keep(zombieFrame, "zombie");
+  EXPECT_GT(ShareDifferent(civilianFrame, zombieFrame), 0.01);
+}
+
+// The same shaders with the OpenGL ES version line, as phones run them.
+class RenderEsTest : public RenderTest {
+ protected:
+  RenderEsTest() { requestedApi_ = engine::GlApi::Es30; }
+};
+
+TEST_F(RenderEsTest, DrawsTheSameSceneOnOpenGlEs) {
+  ASSERT_EQ(window_->Api(), engine::GlApi::Es30);
+  BuildScene();
+  const engine::FrameImage frame = Render();
+  Keep(frame, "scene_es");
+  EXPECT_GT(ShareNear(frame, {200, 140, 140, 50}, kButtonColour, 12), 0.95);
+  EXPECT_GT(ShareNear(frame, kLabelRect, kLabelColour), 0.05);
+}
+
+}  // namespace
