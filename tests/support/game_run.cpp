@@ -18,6 +18,19 @@ void ContentCopy::Write(const std::string& relative, const std::string& text) co
 
 void ContentCopy::Remove(const std::string& relative) const { fs::remove_all(dir_.Path() / relative); }
 
+void ContentCopy::RemoveEntryPoint() const {
+  const fs::path file = dir_.Path() / "Scenes/Main.json";
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+  auto& objects = scene["objects"];
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    if ((*it)["name"] == "EnterPoint") {
+      objects.erase(it);
+      break;
+    }
+  }
+  Write("Scenes/Main.json", scene.dump());
+}
+
 GameRun::GameRun(std::optional<nlohmann::json> storedSettings, const fs::path& content) {
   if (storedSettings) std::ofstream(data_.Path() / "prefs.json") << storedSettings->dump();
   engine::EngineOptions options;

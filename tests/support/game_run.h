@@ -24,6 +24,9 @@ class ContentCopy {
   const std::filesystem::path& Path() const { return dir_.Path(); }
   void Write(const std::string& relative, const std::string& text) const;
   void Remove(const std::string& relative) const;
+  // Takes the entry component out of the main scene: the content without the game starting
+  // itself, for tests that compose parts of the game by hand.
+  void RemoveEntryPoint() const;
 
  private:
   TempDir dir_;
