@@ -12,7 +12,7 @@ class CameraPm : public BaseDisposable {
   explicit CameraPm(ctx context) : _ctx(context) {}
 
  private:
-  ctx _ctx;
+  [[maybe_unused]] ctx _ctx;  // empty: the presenter decides nothing
 };
 
 }  // namespace evac
