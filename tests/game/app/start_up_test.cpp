@@ -7,6 +7,7 @@
 #include "app/root.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
+#include "engine/services/social_sdk.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
 #include "tests/support/game_run.h"
@@ -46,6 +47,22 @@ TEST(StartUpTest, AFreshStartSavesLevelZeroOnceAndWaitsInStart) {
             (std::vector<std::string>{"Main", "Level1"}));
   EXPECT_EQ(game.LogCount("error"), 0u);
   EXPECT_EQ(game.LogCount("warning"), 0u);
+}
+
+TEST(StartUpTest, TheSocialNetworkIsActivatedOnceItStartsAndItsFailureOnlyLogged) {
+  {
+    GameRun game;
+    game.Start();
+    game.Headless().RunFrames(2);
+    EXPECT_EQ(game.Engine().GetSystem<engine::SocialSdk>().ActivationCount(), 1u);
+  }
+  GameRun game;
+  game.Engine().GetSystem<engine::SocialSdk>().SimulateInitFailure(true);
+  game.Start();
+  game.Headless().RunFrames(2);
+  EXPECT_EQ(game.Engine().GetSystem<engine::SocialSdk>().ActivationCount(), 0u);
+  EXPECT_EQ(game.LogCount("info", "Failed to Initialize the social network SDK"), 1u);
+  EXPECT_EQ(game.States(), std::vector<std::string>{"START"}) << "the game runs without it";
 }
 
 TEST(StartUpTest, ATapInStartPlaysAndATapInPlayChangesNothing) {
