@@ -34,6 +34,22 @@ class PrefabsInfo : public engine::Component {
   engine::Ref<WreckingBallView> wreckingBall;
   engine::Ref<HelpView> helpView;
   engine::Ref<FlyCameraView> flyCameraView;
+
+  // The template root objects the fields above name, under the same names: what the content
+  // hands out for instantiation. A typed field is filled as well once its view class is
+  // registered for content (see app_components.cpp); these are always filled.
+  struct Objects {
+    engine::Ref<engine::SceneObject> camera;
+    engine::Ref<engine::SceneObject> canvasTextView;
+    engine::Ref<engine::SceneObject> runnerView;
+    engine::Ref<engine::SceneObject> partyTriggerView;
+    std::vector<engine::Ref<engine::SceneObject>> elevators;
+    engine::Ref<engine::SceneObject> gunView;
+    engine::Ref<engine::SceneObject> barrelView;
+    engine::Ref<engine::SceneObject> wreckingBall;
+    engine::Ref<engine::SceneObject> helpView;
+    engine::Ref<engine::SceneObject> flyCameraView;
+  } objects;
 };
 
 }  // namespace evac

@@ -5,8 +5,11 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/content/content_error.h"
+#include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
-#include "engine/scene/scene.h"
+#include "engine/ui/scripted_input.h"
+#include "main/game_boot.h"
 
 namespace evac {
 
@@ -36,6 +39,27 @@ class TraceFile {
   std::ofstream file_;
   std::ostream* out_ = nullptr;
 };
+
+// Runs the frames: until --seconds of game time have passed, or until a quit.
+void RunFrames(engine::Engine& engine, const Options& options) {
+  if (options.seconds) {
+    engine.RunFor(*options.seconds);
+  } else {
+    while (!engine.QuitRequested()) engine.RunFrame();
+  }
+}
+
+// The one place that picks how frames are shown. Headless: the simulated clock, nothing drawn.
+// Windowed: not in this build yet; returns false after saying so.
+bool Present(engine::Engine& engine, const Options& options) {
+  if (options.headless) {
+    RunFrames(engine, options);
+    return true;
+  }
+  (void)engine;
+  std::cerr << "evac: this build has no window yet; use --headless\n";
+  return false;
+}
 
 }  // namespace
 
@@ -70,16 +94,18 @@ int Run(const Options& options) {
     engine.GetTrace().Record("start", {{"seed", options.seed},
                                        {"headless", options.headless},
                                        {"size", {options.width, options.height}}});
-    engine.CreateScene("Main", 0);
-    if (!options.headless) {
-      std::cerr << "evac: this build has no window yet; use --headless\n";
+    try {
+      BootGame(engine, options.contentDir);
+      if (!options.script.empty()) engine::PlayInputScript(engine, engine::LoadInputScript(options.script));
+    } catch (const engine::ContentError& e) {
+      std::cerr << "evac: " << e.what() << "\n";
       return 1;
+    } catch (const engine::InputScriptError& e) {
+      std::cerr << "evac: " << e.what() << "\n";
+      return 2;
     }
-    if (options.seconds) {
-      engine.RunFor(*options.seconds);
-    } else {
-      while (!engine.QuitRequested()) engine.RunFrame();
-    }
+    if (options.autoplay) std::cerr << "evac: --autoplay is not available in this build\n";
+    if (!Present(engine, options)) exitCode = 1;
     engine.Shutdown();
     engine.GetTrace().Record("quit");
   }

@@ -1,0 +1,42 @@
+#include "flow/game_logic_entity.h"
+
+namespace evac {
+
+GameLogicEntity::GameLogicEntity(ctx context, std::shared_ptr<const Level> level)
+    : look_point(std::make_shared<ObservableValue<glm::vec3>>(glm::vec3(0.0f))),
+      cam_target(std::make_shared<ObservableValue<engine::Ref<engine::Transform>>>()),
+      _ctx(std::move(context)) {
+  AddUnsafe(_ctx.destroy->Subscribe([this] { DestroyEverything(); }));
+  CreateLevelEntity(level);
+  CreateCameraEntity(*level);
+}
+
+void GameLogicEntity::CreateLevelEntity(const std::shared_ptr<const Level>& level) {
+  _levelEntity = AddUnsafe(std::make_shared<LevelEntity>(
+      LevelEntity::ctx{_ctx.contentLoader, level, _ctx.gameState, _ctx.aimPosition, look_point, cam_target}));
+}
+
+void GameLogicEntity::CreateCameraEntity(const Level& level) {
+  _cameraEntity = AddUnsafe(std::make_shared<CameraEntity>(CameraEntity::ctx{
+      _ctx.gameState, _ctx.contentLoader->GetCamera(), look_point, level.startCamPos, cam_target,
+      level.cameraOffset}));
+}
+
+void GameLogicEntity::DestroyEverything() {
+  DestroyLevelEntity();
+  DestroyCameraEntity();
+}
+
+void GameLogicEntity::DestroyLevelEntity() {
+  if (!_levelEntity) return;
+  _levelEntity->Dispose();
+  _levelEntity.reset();
+}
+
+void GameLogicEntity::DestroyCameraEntity() {
+  if (!_cameraEntity) return;
+  _cameraEntity->Dispose();
+  _cameraEntity.reset();
+}
+
+}  // namespace evac

@@ -1,0 +1,151 @@
+// Start-up of the whole game: the root, the saved progress and the first level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/enter_point.h"
+#include "app/root.h"
+#include "engine/content/scene_manager.h"
+#include "engine/scene/scene.h"
+#include "engine/services/social_sdk.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/text.h"
+#include "tests/support/game_run.h"
+
+namespace {
+
+using evac::test::GameRun;
+using nlohmann::json;
+
+constexpr const char* kFresh =
+    R"({"level":0,"levelCounter":0,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})";
+
+engine::SceneObject& MainRoot(engine::Engine& e, const std::string& name) {
+  for (const auto& root : e.FindScene("Main")->Roots()) {
+    if (root->Name() == name && !root->IsDestroyed()) return *root;
+  }
+  throw std::runtime_error("no " + name + " in Main");
+}
+
+std::string LevelLabel(engine::Engine& e) {
+  return MainRoot(e, "HUD").GetTransform().Find("GameInfo/LevelLabel")->Owner().FindComponent<engine::Text>()->Value();
+}
+
+TEST(StartUpTest, AFreshStartSavesLevelZeroOnceAndWaitsInStart) {
+  GameRun game;
+  game.Start();
+  EXPECT_EQ(game.Saved(), kFresh);
+  EXPECT_EQ(game.States(), std::vector<std::string>{"START"});
+  EXPECT_EQ(game.Records("prefs").size(), 1u) << "one write: the record; \"level\" is written only on a win";
+  EXPECT_EQ(game.LogCount("info", "saved"), 1u);
+  EXPECT_EQ(game.Engine().TargetFrameRate(), 60);
+  EXPECT_EQ(LevelLabel(game.Engine()), "Level 1");
+
+  game.Headless().RunMs(1000);
+  EXPECT_EQ(game.PrefsFile()["saved"], kFresh) << "the record reaches prefs.json";
+  EXPECT_EQ(game.Engine().GetSystem<engine::SceneManager>().LoadedSceneNames(),
+            (std::vector<std::string>{"Main", "Level1"}));
+  EXPECT_EQ(game.LogCount("error"), 0u);
+  EXPECT_EQ(game.LogCount("warning"), 0u);
+}
+
+TEST(StartUpTest, TheSocialNetworkIsActivatedOnceItStartsAndItsFailureOnlyLogged) {
+  {
+    GameRun game;
+    game.Start();
+    game.Headless().RunFrames(2);
+    EXPECT_EQ(game.Engine().GetSystem<engine::SocialSdk>().ActivationCount(), 1u);
+  }
+  GameRun game;
+  game.Engine().GetSystem<engine::SocialSdk>().SimulateInitFailure(true);
+  game.Start();
+  game.Headless().RunFrames(2);
+  EXPECT_EQ(game.Engine().GetSystem<engine::SocialSdk>().ActivationCount(), 0u);
+  EXPECT_EQ(game.LogCount("info", "Failed to Initialize the social network SDK"), 1u);
+  EXPECT_EQ(game.States(), std::vector<std::string>{"START"}) << "the game runs without it";
+}
+
+TEST(StartUpTest, ATapInStartPlaysAndATapInPlayChangesNothing) {
+  GameRun game;
+  game.Start();
+  game.Tap();
+  EXPECT_EQ(game.States(), (std::vector<std::string>{"START", "PLAY"}));
+  game.Tap();
+  EXPECT_EQ(game.States(), (std::vector<std::string>{"START", "PLAY"}));
+}
+
+TEST(StartUpTest, ASavedLevelBeyondTheLevelSetWrapsAndLogsTheDescriptionItUses) {
+  GameRun game(json{{"saved", R"({"level":10,"levelCounter":4,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})"}});
+  game.Start();
+  EXPECT_EQ(game.LogCount("info", "1"), 1u) << "10 mod 3 levels";
+  EXPECT_EQ(game.Saved(), R"({"level":10,"levelCounter":4,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})")
+      << "the saved index is not wrapped";
+  EXPECT_EQ(LevelLabel(game.Engine()), "Level 11");
+  game.Headless().RunFrames(2);
+  EXPECT_NE(game.Engine().FindScene("Level2"), nullptr);
+}
+
+TEST(StartUpTest, UnknownMembersAreDroppedAndTheCarriedLevelsSurvive) {
+  GameRun game(json{{"saved", R"({"coinsLevel":4,"level":2,"extra":[1,2],"levelCounter":7,"coins":5,"forwardLevel":2,"upwardLevel":3})"}});
+  game.Start();
+  EXPECT_EQ(game.Saved(), R"({"level":2,"levelCounter":7,"coins":5,"forwardLevel":2,"upwardLevel":3,"coinsLevel":4})");
+  EXPECT_FALSE(game.Engine().GetPrefs().HasKey("saved.bad"));
+}
+
+// Whatever is stored, the game starts on level 0 and keeps the unreadable value.
+TEST(StartUpTest, AnUnreadableSavedValueStartsAfreshAndIsKept) {
+  const std::vector<std::pair<json, std::string>> cases = {
+      {"not json at all", "not json at all"},
+      {R"({"level":3,"levelCoun)", R"({"level":3,"levelCoun)"},
+      {"null", "null"},
+      {"[1,2,3]", "[1,2,3]"},
+      {R"("level 3")", R"("level 3")"},
+      {R"({"level":"3"})", R"({"level":"3"})"},
+      {R"({"level":1.5})", R"({"level":1.5})"},
+      {R"({"coins":2147483648})", R"({"coins":2147483648})"},
+      {R"({"levelCounter":-2147483649})", R"({"levelCounter":-2147483649})"},
+      {R"({"level":-1})", R"({"level":-1})"},
+      {json(17), "17"},  // not even a text in the stored settings
+  };
+  for (const auto& [stored, kept] : cases) {
+    SCOPED_TRACE(kept);
+    GameRun game(json{{"saved", stored}});
+    game.Start();
+    EXPECT_EQ(game.Saved(), kFresh);
+    EXPECT_EQ(game.Engine().GetPrefs().GetString("saved.bad"), kept);
+    EXPECT_EQ(game.LogCount("warning"), 1u);
+    EXPECT_EQ(game.States(), std::vector<std::string>{"START"});
+    EXPECT_EQ(game.LogCount("error"), 0u);
+  }
+}
+
+TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
+  GameRun game;
+  game.Start();
+  ASSERT_TRUE(evac::Root::RootExists());
+  auto entry = MainRoot(game.Engine(), "EnterPoint").FindComponent<evac::EnterPoint>();
+  const evac::Root::ctx ctx{entry->prefabs, entry->gameInfoView, entry->othersParent, entry->disposableCanvas, {}};
+  EXPECT_EQ(evac::Root::CreateRoot(ctx), nullptr) << "a second root is refused";
+  EXPECT_EQ(game.States().size(), 1u) << "and builds nothing";
+
+  engine::Destroy(entry->Owner());
+  EXPECT_FALSE(evac::Root::RootExists()) << "destroying the entry disposes the root";
+  game.Engine().GetPrefs().SetString("saved", R"({"level":1})");
+
+  auto root = evac::Root::CreateRoot(ctx);
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(evac::Root::RootExists());
+  EXPECT_EQ(game.States(), (std::vector<std::string>{"START", "START"})) << "a fresh root with its own state";
+  EXPECT_EQ(LevelLabel(game.Engine()), "Level 2");
+
+  game.Engine().GetPrefs().SetString("saved", R"({"level":2,"coins":9})");
+  root->RecreatRootEntity();
+  EXPECT_TRUE(evac::Root::RootExists());
+  EXPECT_EQ(game.Saved(), R"({"level":2,"levelCounter":0,"coins":9,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
+  EXPECT_EQ(game.States().back(), "START");
+  EXPECT_EQ(LevelLabel(game.Engine()), "Level 3");
+  root->Dispose();
+  EXPECT_FALSE(evac::Root::RootExists());
+}
+
+}  // namespace

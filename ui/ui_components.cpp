@@ -1,0 +1,12 @@
+#include "ui/ui_components.h"
+
+#include "engine/content/component_registry.h"
+#include "ui/game_info_view.h"
+
+namespace evac {
+
+void RegisterUiComponents(engine::ComponentRegistry& registry) {
+  registry.Register<GameInfoView>("GameInfoView").RequiredField("levelnumText", &GameInfoView::levelnumText);
+}
+
+}  // namespace evac
