@@ -8,6 +8,8 @@
 #include "engine/content/content_error.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
+#include "engine/platform/sdl/offscreen_capture.h"
+#include "engine/platform/sdl/run_windowed.h"
 #include "engine/ui/scripted_input.h"
 #include "main/game_boot.h"
 
@@ -49,16 +51,20 @@ void RunFrames(engine::Engine& engine, const Options& options) {
   }
 }
 
-// The one place that picks how frames are shown. Headless: the simulated clock, nothing drawn.
-// Windowed: not in this build yet; returns false after saying so.
-bool Present(engine::Engine& engine, const Options& options) {
+// The one place that picks how frames are shown. Headless: the simulated clock, nothing drawn
+// but the last frame when a screenshot is asked for. Windowed: the window with drawing and its
+// mouse and touch input. Returns the exit code.
+int Present(engine::Engine& engine, const Options& options) {
   if (options.headless) {
     RunFrames(engine, options);
-    return true;
+    return options.screenshot.empty() ? 0 : engine::CaptureFrame(engine, options.screenshot);
   }
-  (void)engine;
-  std::cerr << "evac: this build has no window yet; use --headless\n";
-  return false;
+  engine::WindowedOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.seconds = options.seconds;
+  window.screenshot = options.screenshot;
+  return engine::RunWindowed(engine, window);
 }
 
 }  // namespace
@@ -105,7 +111,7 @@ int Run(const Options& options) {
       return 2;
     }
     if (options.autoplay) std::cerr << "evac: --autoplay is not available in this build\n";
-    if (!Present(engine, options)) exitCode = 1;
+    exitCode = Present(engine, options);
     engine.Shutdown();
     engine.GetTrace().Record("quit");
   }
