@@ -1,5 +1,7 @@
 #include "engine/render/draw_list.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/fx/particle_system.h"
 #include "engine/loop/engine.h"
 #include "engine/render/camera.h"
@@ -45,7 +47,8 @@ class Collector {
     DrawItem item;
     item.shape = renderer.shape;
     item.mesh = renderer.shape == MeshShape::Custom ? renderer.mesh : nullptr;
-    item.world = renderer.GetTransform().LocalToWorld();
+    item.world = glm::scale(glm::translate(renderer.GetTransform().LocalToWorld(), renderer.center),
+                            renderer.size);
     item.material = renderer.material;
     item.castShadows = renderer.castShadows;
     item.source = nextSource_++;

@@ -71,7 +71,10 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
       .Field("fieldOfView", &VirtualCamera::fieldOfView)
       .Field("blendTime", &VirtualCamera::blendTime)
       .Field("blendCurve", &VirtualCamera::blendCurve);
-  RegisterRenderer(registry, registry.Register<MeshRenderer>("MeshRenderer").Field("shape", &MeshRenderer::shape));
+  RegisterRenderer(registry, registry.Register<MeshRenderer>("MeshRenderer")
+                                 .Field("shape", &MeshRenderer::shape)
+                                 .Field("size", &MeshRenderer::size)
+                                 .Field("center", &MeshRenderer::center));
   RegisterRenderer(registry, registry.Register<FigureRenderer>("FigureRenderer")
                                  .Field("style", &FigureRenderer::style)
                                  .Field("height", &FigureRenderer::height));

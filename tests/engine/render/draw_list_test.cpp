@@ -41,6 +41,21 @@ TEST_F(DrawListTest, DrawsVisibleRenderersOfActiveObjectsOnly) {
   EXPECT_EQ(list.items.size(), 1u);
 }
 
+TEST_F(DrawListTest, MeshSizeAndCentreShapeThePrimitiveInTheObjectsSpace) {
+  auto& wall = Mesh("Wall");
+  wall.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+  wall.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  wall.size = {4.0f, 2.0f, 1.0f};
+  wall.center = {0.0f, 1.0f, 0.0f};
+
+  const glm::mat4 world = engine::BuildDrawList(*engine).items.at(0).world;
+  const glm::vec3 top = world * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f);     // the top face's centre
+  const glm::vec3 end = world * glm::vec4(0.5f, 0.0f, 0.0f, 1.0f);     // one end, turned to -Z
+  EXPECT_NEAR(top.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(end.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(end.z, -2.0f, 1e-5f);
+}
+
 TEST_F(DrawListTest, FigurePartsShareTheSwappableMaterial) {
   auto& figure = engine.Create("Zombie").AddComponent<engine::FigureRenderer>();
   figure.style = engine::BodyStyle::Zombie;
