@@ -1,0 +1,97 @@
+// The first shipped level drawn as a player sees it, through a hidden window (SDL's offscreen
+// driver in the test run): at START, while the crowd runs, and after the horde has caught it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/png_writer.h"
+#include "tests/engine/render_gl/keep_gl_driver.h"
+#include "tests/engine/render_gl/offscreen_fixture.h"
+#include "tests/support/game_run.h"
+
+namespace {
+
+using evac::test::GameRun;
+using evac::test::ShareDifferent;
+using evac::test::ShareNear;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+// Where the main scene puts the level label: top centre, 420 x 64, 40 px below the top edge
+// (frame rows count from the bottom).
+constexpr engine::PixelRect kLabelRect{60, kHeight - 40 - 64, 420, 64};
+
+size_t DistinctColours(const engine::FrameImage& frame) {
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < frame.rgba.size(); i += 4 * 5) {
+    colours.insert(frame.rgba[i] << 16 | frame.rgba[i + 1] << 8 | frame.rgba[i + 2]);
+  }
+  return colours.size();
+}
+
+class ShippedLevelFramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      engine::WindowOptions options;
+      options.width = kWidth;
+      options.height = kHeight;
+      options.hidden = true;
+      options.vsync = false;
+      window_ = std::make_unique<engine::SdlWindow>(options);
+    } catch (const engine::WindowError& e) {
+      GTEST_SKIP() << "no OpenGL context on this machine, frames not checked: " << e.what();
+    }
+    renderer_ = std::make_unique<engine::GlRenderer>(game_.Engine(), window_->Api());
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+  }
+
+  engine::FrameImage Frame(const std::string& name) {
+    renderer_->Render(kWidth, kHeight);
+    engine::FrameImage frame = renderer_->ReadFrame();
+    if (const char* dir = std::getenv("EVAC_RENDER_DIR")) engine::WritePng(std::string(dir) + "/" + name + ".png", frame);
+    return frame;
+  }
+
+  GameRun game_;
+  std::unique_ptr<engine::SdlWindow> window_;
+  std::unique_ptr<engine::GlRenderer> renderer_;
+};
+
+TEST_F(ShippedLevelFramesTest, StartPlayAndGameOverAreDrawnWithTheLevelLabel) {
+  game_.Start();
+  game_.Headless().RunMs(500);
+  const engine::FrameImage start = Frame("start");
+
+  game_.Tap();
+  game_.Headless().RunMs(4000);
+  ASSERT_EQ(game_.States().back(), "PLAY");
+  const engine::FrameImage play = Frame("play");
+
+  for (int i = 0; i < 90 * 2 && game_.States().back() == "PLAY"; ++i) game_.Headless().RunMs(500);
+  ASSERT_EQ(game_.States().back(), "GAMEOVER");
+  game_.Headless().RunMs(1500);
+  const engine::FrameImage over = Frame("gameover");
+
+  for (const engine::FrameImage* frame : {&start, &play, &over}) {
+    ASSERT_EQ(frame->width, kWidth);
+    ASSERT_EQ(frame->height, kHeight);
+    EXPECT_GT(DistinctColours(*frame), 200u) << "a frame of a few flat colours is not a drawn level";
+    // The label: white glyphs with a dark outline, inside its rectangle.
+    EXPECT_GT(ShareNear(*frame, kLabelRect, {1.0f, 1.0f, 1.0f}, 30), 0.03);
+    EXPECT_GT(ShareNear(*frame, kLabelRect, {0.0f, 0.0f, 0.0f}, 60), 0.01);
+  }
+  EXPECT_GT(ShareDifferent(start, play), 0.02) << "the crowd ran and the camera followed";
+  EXPECT_GT(ShareDifferent(play, over), 0.02) << "the horde caught the crowd further on";
+  EXPECT_GT(ShareDifferent(start, over), 0.02);
+}
+
+}  // namespace
