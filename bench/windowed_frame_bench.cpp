@@ -1,0 +1,137 @@
+// Frames of the windowed game on the largest shipped level (the one with the most runners),
+// drawn into a hidden window (SDL's offscreen driver works), split into simulation and drawing.
+// The simulation steps the simulated clock, so every run plays the same frames; drawing has no
+// vsync and no frame cap, so the numbers are what the machine can do.
+//
+// Usage: evac_bench_windowed_frame_bench [frames]   (default 1200: twenty seconds of play)
+// SDL_VIDEODRIVER picks the video driver; it defaults to offscreen here.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_script.h"
+#include "engine/loop/engine.h"
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/ui/scripted_input.h"
+#include "main/game_boot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::filesystem::path kContent = std::filesystem::path(EVAC_SOURCE_DIR) / "content";
+
+// The index, in level order, of the description with the most runners.
+int LargestLevel(std::string& name) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(kContent / "Levels")) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  int best = 0;
+  size_t most = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const size_t runners = nlohmann::json::parse(std::ifstream(files[i])).at("runners").size();
+    if (runners > most) {
+      most = runners;
+      best = static_cast<int>(i);
+      name = files[i].stem().string() + " (" + std::to_string(runners) + " runners)";
+    }
+  }
+  return best;
+}
+
+struct Summary {
+  double mean = 0, p50 = 0, p95 = 0, max = 0;
+};
+
+Summary Summarise(std::vector<double> ms) {
+  Summary s;
+  if (ms.empty()) return s;
+  for (double v : ms) s.mean += v;
+  s.mean /= static_cast<double>(ms.size());
+  std::sort(ms.begin(), ms.end());
+  s.p50 = ms[ms.size() / 2];
+  s.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  s.max = ms.back();
+  return s;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display needed: the offscreen driver, unless the caller picked another.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
+  std::string levelName;
+  const int level = LargestLevel(levelName);
+
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-windowed-bench";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
+                                {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
+  std::ofstream(data / "prefs.json") << nlohmann::json{{"saved", saved.dump()}}.dump();
+
+  engine::EngineOptions options;
+  options.dataDir = data;
+  engine::Engine engine(options);
+  std::unique_ptr<engine::SdlWindow> window;
+  std::unique_ptr<engine::GlRenderer> renderer;
+  try {
+    engine::WindowOptions windowOptions;
+    windowOptions.hidden = true;
+    windowOptions.vsync = false;
+    window = std::make_unique<engine::SdlWindow>(windowOptions);
+    renderer = std::make_unique<engine::GlRenderer>(engine, window->Api());
+    evac::BootGame(engine, kContent);
+  } catch (const std::exception& e) {
+    std::cerr << "windowed frame benchmark: " << e.what() << "\n";
+    return 1;
+  }
+  int width = 0, height = 0;
+  window->DrawableSize(width, height);
+  engine.SetCanvasSize(width, height);
+  // Play starts half a second in, with a tap at the screen's centre.
+  const std::string script = "500 tap " + std::to_string(width / 2) + " " + std::to_string(height / 2) + "\n";
+  engine::PlayInputScript(engine, engine::ParseInputScript(script, "bench"));
+
+  std::vector<double> simulation, drawing;
+  const auto started = Clock::now();
+  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    const auto t0 = Clock::now();
+    engine.RunFrame();
+    const auto t1 = Clock::now();
+    renderer->Render(engine.Options().width, engine.Options().height);
+    renderer->Present(width, height);
+    window->Swap();
+    const auto t2 = Clock::now();
+    simulation.push_back(Ms(t1 - t0));
+    drawing.push_back(Ms(t2 - t1));
+  }
+  const double wall = Ms(Clock::now() - started);
+  engine.Shutdown();
+
+  const Summary sim = Summarise(simulation);
+  const Summary draw = Summarise(drawing);
+  std::printf("windowed frames: %s, %zu frames at %dx%d, %s\n", levelName.c_str(), simulation.size(), width,
+              height, window->Description().c_str());
+  std::printf("%-12s %9s %9s %9s %9s\n", "ms/frame", "mean", "p50", "p95", "max");
+  std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "simulation", sim.mean, sim.p50, sim.p95, sim.max);
+  std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "drawing", draw.mean, draw.p50, draw.p95, draw.max);
+  std::printf("frame time %.3f ms, %.1f frames per second\n", wall / static_cast<double>(simulation.size()),
+              1000.0 * static_cast<double>(simulation.size()) / wall);
+  std::filesystem::remove_all(data);
+  return 0;
+}
