@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "bench/bare_crowd.h"
 #include "bench/nav_course.h"
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/navigation_system.h"
@@ -68,54 +69,17 @@ BENCHMARK(BM_CrowdFrameEngine)
     ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
     ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
-// The same crowd on bare DetourCrowd, used as its API suggests: each zombie asks for a move to
-// its victim every frame.
+// The same crowd on bare DetourCrowd.
 void BM_CrowdFrameBareDetour(benchmark::State& state) {
-  using engine::navimpl::CrowdTuning;
   const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
   auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
   if (!baked.mesh) throw std::runtime_error(baked.error);
-  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-  if (!crowd->init(static_cast<int>(layout.size()), 0.5f, baked.mesh->Mesh())) {
-    throw std::runtime_error("the crowd did not initialise");
-  }
-  engine::navimpl::SetAvoidancePresets(*crowd);
-  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
-  const dtQueryFilter* filter = crowd->getFilter(0);
-  const engine::NavAgentParams base;
+  evac::bench::BareCrowd crowd(baked.mesh->Mesh(), layout);
+  for (int i = 0; i < kWarmupFrames; ++i) crowd.Update(kFrame);
 
-  std::vector<int> ids;
-  for (const CrowdMember& member : layout) {
-    engine::NavAgentParams params = base;
-    params.speed = member.civilian ? evac::bench::kCivilianSpeed : evac::bench::kZombieSpeed;
-    const dtCrowdAgentParams p = engine::navimpl::MakeAgentParams(params);
-    const int id = crowd->addAgent(&member.start.x, &p);
-    if (id < 0) throw std::runtime_error("an agent did not fit");
-    ids.push_back(id);
-    if (member.civilian) {
-      const glm::vec3 finish = evac::bench::FinishFor(member);
-      dtPolyRef ref = 0;
-      float nearest[3];
-      query->findNearestPoly(&finish.x, CrowdTuning::kDestinationExtents, filter, &ref, nearest);
-      crowd->requestMoveTarget(id, ref, nearest);
-    }
-  }
-  auto frame = [&] {
-    for (size_t i = 0; i < layout.size(); ++i) {
-      if (layout[i].civilian) continue;
-      const dtCrowdAgent* victim = crowd->getAgent(ids[static_cast<size_t>(layout[i].victim)]);
-      crowd->requestMoveTarget(ids[i], victim->corridor.getFirstPoly(), victim->npos);
-    }
-    crowd->update(kFrame, nullptr);
-  };
-  for (int i = 0; i < kWarmupFrames; ++i) frame();
+  for (auto _ : state) crowd.Update(kFrame);
 
-  for (auto _ : state) frame();
-
-  state.counters["moving"] = MovingShare(ids.size(), [&](size_t i) {
-    const float* v = crowd->getAgent(ids[i])->vel;
-    return dtVlen(v);
-  });
+  state.counters["moving"] = MovingShare(crowd.Count(), [&](size_t i) { return dtVlen(crowd.Agent(i).vel); });
 }
 BENCHMARK(BM_CrowdFrameBareDetour)
     ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)

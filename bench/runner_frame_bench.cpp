@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/bare_crowd.h"
 #include "bench/nav_course.h"
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/navigation_system.h"
@@ -142,44 +143,15 @@ class BareBullet {
 };
 
 void BM_RunnerFrameBare(benchmark::State& state) {
-  using engine::navimpl::CrowdTuning;
   const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
   auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
   if (!baked.mesh) throw std::runtime_error(baked.error);
-  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-  if (!crowd->init(static_cast<int>(layout.size()), 0.5f, baked.mesh->Mesh())) {
-    throw std::runtime_error("the crowd did not initialise");
-  }
-  engine::navimpl::SetAvoidancePresets(*crowd);
-  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
-  const dtQueryFilter* filter = crowd->getFilter(0);
+  evac::bench::BareCrowd crowd(baked.mesh->Mesh(), layout);
   BareBullet physics(layout.size());
-
-  std::vector<int> ids;
-  for (const CrowdMember& member : layout) {
-    engine::NavAgentParams params;
-    params.speed = member.civilian ? evac::bench::kCivilianSpeed : evac::bench::kZombieSpeed;
-    const dtCrowdAgentParams p = engine::navimpl::MakeAgentParams(params);
-    const int id = crowd->addAgent(&member.start.x, &p);
-    if (id < 0) throw std::runtime_error("an agent did not fit");
-    ids.push_back(id);
-    if (member.civilian) {
-      const glm::vec3 finish = evac::bench::FinishFor(member);
-      dtPolyRef ref = 0;
-      float nearest[3];
-      query->findNearestPoly(&finish.x, CrowdTuning::kDestinationExtents, filter, &ref, nearest);
-      crowd->requestMoveTarget(id, ref, nearest);
-    }
-  }
   auto frame = [&] {
     physics.Step();
-    for (size_t i = 0; i < layout.size(); ++i) {
-      if (layout[i].civilian) continue;
-      const dtCrowdAgent* victim = crowd->getAgent(ids[static_cast<size_t>(layout[i].victim)]);
-      crowd->requestMoveTarget(ids[i], victim->corridor.getFirstPoly(), victim->npos);
-    }
-    crowd->update(kFrame, nullptr);
-    for (size_t i = 0; i < ids.size(); ++i) physics.Place(i, crowd->getAgent(ids[i])->npos);
+    crowd.Update(kFrame);
+    for (size_t i = 0; i < crowd.Count(); ++i) physics.Place(i, crowd.Agent(i).npos);
   };
   for (int i = 0; i < kWarmupFrames; ++i) frame();
 
