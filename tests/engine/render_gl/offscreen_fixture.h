@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -36,20 +37,30 @@ inline std::shared_ptr<engine::Material> Colour(glm::vec4 colour) {
   return material;
 }
 
+// A hidden window for drawing into, or none where the machine has no GL context; then `whyNot`
+// says why, for the skip message.
+inline std::unique_ptr<engine::SdlWindow> OpenHiddenWindow(int width, int height, std::optional<engine::GlApi> api,
+                                                          std::string& whyNot) {
+  try {
+    engine::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    options.api = api;
+    return std::make_unique<engine::SdlWindow>(options);
+  } catch (const engine::WindowError& e) {
+    whyNot = e.what();
+    return nullptr;
+  }
+}
+
 class OffscreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    try {
-      engine::WindowOptions options;
-      options.width = kFrameWidth;
-      options.height = kFrameHeight;
-      options.hidden = true;
-      options.vsync = false;
-      options.api = requestedApi_;
-      window_ = std::make_unique<engine::SdlWindow>(options);
-    } catch (const engine::WindowError& e) {
-      GTEST_SKIP() << "no OpenGL context on this machine, rendering not tested: " << e.what();
-    }
+    std::string whyNot;
+    window_ = OpenHiddenWindow(kFrameWidth, kFrameHeight, requestedApi_, whyNot);
+    if (!window_) GTEST_SKIP() << "no OpenGL context on this machine, rendering not tested: " << whyNot;
     renderer_ = std::make_unique<engine::GlRenderer>(*engine_, window_->Api());
   }
   void TearDown() override {

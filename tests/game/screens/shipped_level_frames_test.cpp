@@ -37,16 +37,9 @@ size_t DistinctColours(const engine::FrameImage& frame) {
 class ShippedLevelFramesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    try {
-      engine::WindowOptions options;
-      options.width = kWidth;
-      options.height = kHeight;
-      options.hidden = true;
-      options.vsync = false;
-      window_ = std::make_unique<engine::SdlWindow>(options);
-    } catch (const engine::WindowError& e) {
-      GTEST_SKIP() << "no OpenGL context on this machine, frames not checked: " << e.what();
-    }
+    std::string whyNot;
+    window_ = evac::test::OpenHiddenWindow(kWidth, kHeight, std::nullopt, whyNot);
+    if (!window_) GTEST_SKIP() << "no OpenGL context on this machine, frames not checked: " << whyNot;
     renderer_ = std::make_unique<engine::GlRenderer>(game_.Engine(), window_->Api());
   }
   void TearDown() override {
