@@ -9,8 +9,11 @@
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "bench/bare_crowd.h"
@@ -167,4 +170,39 @@ BENCHMARK(BM_RunnerFrameBare)
     ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
     ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Prints the usual table, then the engine's frame against the bare libraries' frame for each N.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const bool engine = run.run_name.function_name == "BM_RunnerFrameEngine";
+      (engine ? engineMs_ : bareMs_)[std::stoi(run.run_name.args)] = run.GetAdjustedRealTime();
+    }
+  }
+  void PrintRatios() const {
+    std::printf("\nrunners   engine ms   bare ms   engine / bare\n");
+    for (const auto& [runners, engineMs] : engineMs_) {
+      const auto bare = bareMs_.find(runners);
+      if (bare == bareMs_.end() || bare->second <= 0.0) continue;
+      std::printf("%7d   %9.3f   %7.3f   %13.2f\n", runners, engineMs, bare->second, engineMs / bare->second);
+    }
+  }
+
+ private:
+  std::map<int, double> engineMs_;
+  std::map<int, double> bareMs_;
+};
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
