@@ -22,12 +22,14 @@ RootEntity::RootEntity(ctx context)
       onClick(std::make_shared<ReactiveTrigger>()),
       drag(std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f))),
       aimPosition(std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f))) {
-  TraceGameState();
-  CreateContentLoader();
-  CreateDataModelsEntity();
-  CreateUIEntity();
-  CreateGameEntity();
-  GameOver->Notify();
+  BuildOrDispose([this] {
+    TraceGameState();
+    CreateContentLoader();
+    CreateDataModelsEntity();
+    CreateUIEntity();
+    CreateGameEntity();
+    GameOver->Notify();
+  });
 }
 
 void RootEntity::CreateContentLoader() {

@@ -6,9 +6,11 @@
 namespace evac {
 
 CameraEntity::CameraEntity(ctx context) : _ctx(std::move(context)) {
-  _view = engine::Instantiate(_ctx.view, _ctx.start_position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
-  _pm = AddUnsafe(std::make_shared<CameraPm>(CameraPm::ctx{}));
-  _view->SetMain({_ctx.look_point, _ctx.cam_target, _ctx._offset});
+  BuildOrDispose([&] {  // a camera that fails to set up leaves no object behind
+    _view = engine::Instantiate(_ctx.view, _ctx.start_position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr);
+    _pm = AddUnsafe(std::make_shared<CameraPm>(CameraPm::ctx{}));
+    _view->SetMain({_ctx.look_point, _ctx.cam_target, _ctx._offset});
+  });
 }
 
 void CameraEntity::OnDispose() {

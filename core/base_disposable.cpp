@@ -48,6 +48,14 @@ void BaseDisposable::Dispose() {
   }
 }
 
+void BaseDisposable::DisposeAndForget(const std::shared_ptr<IDisposable>& child) {
+  if (!child) return;
+  child->Dispose();
+  // During this owner's own Dispose the registry is being walked and is emptied at its end.
+  if (_isDisposed || !_mainThreadDisposables) return;
+  std::erase(*_mainThreadDisposables, child);
+}
+
 std::shared_ptr<IAwaiter<>> BaseDisposable::KeepOperation(const engine::Routine& task) {
   if (RefuseWhenDisposed()) return nullptr;
   if (task.IsEmpty()) {

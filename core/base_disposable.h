@@ -70,6 +70,22 @@ class BaseDisposable : public IDisposable {
     return child;
   }
 
+  // Disposes a registered child and drops it from the registry, so that a subtree torn down
+  // before its owner (a level at a restart) is freed now, not when the owner goes.
+  void DisposeAndForget(const std::shared_ptr<IDisposable>& child);
+
+  // Runs a constructor's building steps. When one throws, what was built so far is disposed, so
+  // that no subscription of the half-made object outlives it, and the error goes on to the caller.
+  template <class Steps>
+  void BuildOrDispose(Steps&& steps) {
+    try {
+      std::forward<Steps>(steps)();
+    } catch (...) {
+      Dispose();
+      throw;
+    }
+  }
+
   // Keeps a pending operation only as long as this owner: the result, when not completed yet,
   // is a wrapper that is disposed with the owner. A completed one comes back unchanged and is not
   // tracked. Refused (nullptr) on a disposed owner or for an empty operation.

@@ -6,9 +6,11 @@ GameLogicEntity::GameLogicEntity(ctx context, std::shared_ptr<const Level> level
     : look_point(std::make_shared<ObservableValue<glm::vec3>>(glm::vec3(0.0f))),
       cam_target(std::make_shared<ObservableValue<engine::Ref<engine::Transform>>>()),
       _ctx(std::move(context)) {
-  AddUnsafe(_ctx.destroy->Subscribe([this] { DestroyEverything(); }));
-  CreateLevelEntity(level);
-  CreateCameraEntity(*level);
+  BuildOrDispose([&] {
+    AddUnsafe(_ctx.destroy->Subscribe([this] { DestroyEverything(); }));
+    CreateLevelEntity(level);
+    CreateCameraEntity(*level);
+  });
 }
 
 void GameLogicEntity::CreateLevelEntity(const std::shared_ptr<const Level>& level) {
@@ -29,13 +31,13 @@ void GameLogicEntity::DestroyEverything() {
 
 void GameLogicEntity::DestroyLevelEntity() {
   if (!_levelEntity) return;
-  _levelEntity->Dispose();
+  DisposeAndForget(_levelEntity);
   _levelEntity.reset();
 }
 
 void GameLogicEntity::DestroyCameraEntity() {
   if (!_cameraEntity) return;
-  _cameraEntity->Dispose();
+  DisposeAndForget(_cameraEntity);
   _cameraEntity.reset();
 }
 

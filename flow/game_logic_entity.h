@@ -30,6 +30,7 @@ class GameLogicEntity : public BaseDisposable {
   GameLogicEntity(ctx context, std::shared_ptr<const Level> level);
 
   bool HasLevel() const { return _levelEntity != nullptr; }
+  const std::shared_ptr<LevelEntity>& CurrentLevel() const { return _levelEntity; }
   bool HasCamera() const { return _cameraEntity != nullptr; }
   const std::shared_ptr<ObservableValue<glm::vec3>>& LookPoint() const { return look_point; }
   const std::shared_ptr<ObservableValue<engine::Ref<engine::Transform>>>& CamTarget() const { return cam_target; }

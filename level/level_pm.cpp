@@ -16,12 +16,7 @@ bool IsApproximatelyZero(glm::vec3 v) { return glm::dot(v, v) < 1e-10f; }
 }  // namespace
 
 LevelPm::LevelPm(ctx context) : _ctx(std::move(context)) {
-  try {
-    Build();
-  } catch (...) {
-    Dispose();  // a level that fails half-built leaves nothing of itself in the scene
-    throw;
-  }
+  BuildOrDispose([this] { Build(); });  // a level that fails half-built leaves nothing in the scene
 }
 
 void LevelPm::Build() {

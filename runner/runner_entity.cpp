@@ -26,12 +26,7 @@ RunnerEntity::RunnerEntity(ctx context) : _ctx(std::move(context)) {
   // previous one's GAMEOVER still stands does not stop its own zombies.
   _pm = AddUnsafe(std::make_shared<RunnerPm>(RunnerPm::ctx{_ctx.gameState, _anim, ending, gameOver}));
 
-  try {
-    SetUpView();
-  } catch (...) {
-    Dispose();  // takes the half-made runner out of the scene
-    throw;
-  }
+  BuildOrDispose([this] { SetUpView(); });  // a half-made runner leaves the scene
 }
 
 void RunnerEntity::SetUpView() {

@@ -1,6 +1,8 @@
 // Start-up of the whole game: the root, the saved progress and the first level.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/enter_point.h"
@@ -14,6 +16,7 @@
 
 namespace {
 
+using evac::test::ContentCopy;
 using evac::test::GameRun;
 using nlohmann::json;
 
@@ -146,6 +149,33 @@ TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
   EXPECT_EQ(LevelLabel(game.Engine()), "Level 3");
   root->Dispose();
   EXPECT_FALSE(evac::Root::RootExists());
+}
+
+// A runner template that can't be set up fails the first level half-way through the root's
+// construction: the failure is one error line, and nothing half-made is left listening or in play.
+TEST(StartUpTest, ALevelThatCannotBeBuiltLeavesNothingRunning) {
+  ContentCopy content;
+  std::stringstream runner;
+  runner << std::ifstream(content.Path() / "Templates/Runner.json").rdbuf();
+  std::string text = runner.str();
+  const std::string bodies = R"("skin": ["Bodies/Zombie", "Bodies/Civilian"])";
+  ASSERT_NE(text.find(bodies), std::string::npos);
+  text.replace(text.find(bodies), bodies.size(), R"("skin": ["Bodies/Zombie"])");
+  content.Write("Templates/Runner.json", text);
+
+  GameRun game(std::nullopt, content.Path());
+  game.Start();
+  game.Headless().RunFrames(10);
+  game.Tap();
+  game.Headless().RunFrames(10);
+
+  EXPECT_EQ(game.LogCount("error"), 1u);
+  EXPECT_FALSE(evac::Root::RootExists());
+  for (const auto& scene : game.Engine().GetSystem<engine::SceneManager>().LoadedSceneNames()) {
+    for (const auto& root : game.Engine().FindScene(scene)->Roots()) {
+      EXPECT_TRUE(root->IsDestroyed() || root->Name() != "Runner") << "a runner of the failed level in " << scene;
+    }
+  }
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ TEST_F(LevelCycleTest, RestartingAfterALossKeepsTheIndexAndTearsTheLevelDown) {
   StartFirstLevel();
   const auto firstCamera = Cameras().at(0);
   const auto firstLogic = game_entity_->CurrentLogic();
+  const std::weak_ptr<evac::LevelEntity> firstLevel = firstLogic->CurrentLevel();
   gameState_->SetValue(GameState::GAMEOVER);
   Loose(3);
   events_.clear();
@@ -144,6 +145,7 @@ TEST_F(LevelCycleTest, RestartingAfterALossKeepsTheIndexAndTearsTheLevelDown) {
   EXPECT_FALSE(firstCamera) << "the last level's camera went with it";
   EXPECT_FALSE(firstLogic->HasLevel());
   EXPECT_FALSE(firstLogic->HasCamera());
+  EXPECT_TRUE(firstLevel.expired()) << "the torn-down level is freed, not kept by the shell that stays";
   EXPECT_NE(game_entity_->CurrentLogic(), firstLogic);
   EXPECT_EQ(Cameras().size(), 1u);
   EXPECT_FALSE(E().GetPrefs().HasKey("level")) << "a restart does not write the level setting";
