@@ -91,15 +91,16 @@ int Run(const Options& options) {
   {
     engine::Engine engine(engineOptions);
     engine.GetTrace().AddSink([&](const nlohmann::ordered_json& record) { trace.Write(record); });
+    engine.GetTrace().Record("start", {{"seed", options.seed},
+                                       {"headless", options.headless},
+                                       {"size", {options.width, options.height}}});
+    // Lines written while the engine started come first, after the start record.
     engine.GetLog().AddSink([&](const engine::LogLine& line) {
       engine.GetTrace().Record("log", {{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
       if (logFile) logFile << engine::LogLevelName(line.level) << ": " << line.text << '\n';
       if (line.level != engine::LogLevel::Info) std::cerr << "evac: " << line.text << '\n';
     });
 
-    engine.GetTrace().Record("start", {{"seed", options.seed},
-                                       {"headless", options.headless},
-                                       {"size", {options.width, options.height}}});
     try {
       BootGame(engine, options.contentDir);
       if (!options.script.empty()) engine::PlayInputScript(engine, engine::LoadInputScript(options.script));

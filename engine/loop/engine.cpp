@@ -63,9 +63,12 @@ void Engine::UnloadScene(Scene& scene) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(),
                          [&](const auto& s) { return s.get() == &scene; });
   if (it == scenes_.end()) return;
-  std::vector<SceneObject*> roots;
-  for (auto& root : scene.roots_) roots.push_back(root.get());
-  for (SceneObject* root : roots) DestroyObject(*root);
+  // Root by root as they stand, so that one a destroy hook makes in this scene goes too.
+  for (;;) {
+    auto next = std::find_if(scene.roots_.begin(), scene.roots_.end(), [](const auto& r) { return !r->IsGoingAway(); });
+    if (next == scene.roots_.end()) break;
+    DestroyObject(**next);
+  }
   deadScenes_.push_back(std::move(*it));
   scenes_.erase(it);
   if (activeScene_ == &scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
@@ -230,6 +233,7 @@ void Engine::Activate(Component& c) {
 
 void Engine::DestroyComponent(Component& c) {
   if (c.IsDestroyed() || c.destroying_) return;
+  if (c.owner_->destroying_) return;  // the owner's teardown is telling every component already
   c.destroying_ = true;
   if (c.live_ && c.created_) {
     if (c.IsActiveAndEnabled()) Guarded(c, "OnDisabled", [&] { c.OnDisabled(); });

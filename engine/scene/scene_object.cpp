@@ -38,8 +38,11 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::PropagateActivation(bool becameActive, bool isRoot) {
   if (!isRoot && !activeSelf_) return;  // its subtree was and stays inactive
   Engine& engine = GetEngine();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].get();
+  // A snapshot: a hook may destroy a sibling (which leaves the list) or add one (told on its own).
+  std::vector<Component*> components;
+  for (auto& c : components_) components.push_back(c.get());
+  for (Component* c : components) {
+    if (c->IsDestroyed()) continue;
     if (!c->live_ || !c->created_ || !c->enabled_ || c->destroying_) continue;
     if (becameActive) {
       engine.Guarded(*c, "OnEnabled", [&] { c->OnEnabled(); });
@@ -51,6 +54,7 @@ void SceneObject::PropagateActivation(bool becameActive, bool isRoot) {
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
+  if (IsGoingAway()) throw std::logic_error("a component cannot be added to " + name_ + ", which is being destroyed");
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
@@ -72,7 +76,10 @@ void SceneObject::SetSceneRecursive(Scene& scene) {
 
 void SceneObject::SetParentObject(SceneObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
-  if (IsDestroyed() || destroying_) return;
+  if (IsGoingAway()) return;
+  if (parent && parent->IsGoingAway()) {
+    throw std::logic_error(name_ + " cannot go under " + parent->name_ + ", which is being destroyed");
+  }
   for (SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) throw std::logic_error("an object cannot become its own descendant");
   }
@@ -102,6 +109,9 @@ void SceneObject::SetParentObject(SceneObject* parent, bool worldPositionStays) 
 }
 
 SceneObject& CreateObject(Engine& engine, std::string name, Transform* parent) {
+  if (parent && parent->Owner().IsGoingAway()) {
+    throw std::logic_error(name + " cannot be made under " + parent->Owner().Name() + ", which is being destroyed");
+  }
   Scene& scene = parent ? parent->Owner().GetScene() : engine.ActiveScene();
   SceneObject& object = scene.CreateRoot(std::move(name));
   if (parent) object.GetTransform().SetParent(parent, false);

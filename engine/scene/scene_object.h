@@ -89,6 +89,10 @@ class SceneObject : public EngineObject {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // Destroyed, or its destruction is under way (its hooks are running): nothing new may be
+  // attached to it or parented under it.
+  bool IsGoingAway() const { return destroying_ || IsDestroyed(); }
+
   // Runs when the object is destroyed, after its components' OnDestroyed.
   void AddDestroyListener(std::function<void()> listener);
 

@@ -23,6 +23,11 @@ void Log::Write(LogLevel level, std::string text) {
   writing_ = false;
 }
 
+void Log::AddSink(Sink sink) {
+  for (const LogLine& line : lines_) sink(line);
+  sinks_.push_back(std::move(sink));
+}
+
 size_t Log::Count(LogLevel level) const {
   return std::count_if(lines_.begin(), lines_.end(),
                        [&](const LogLine& l) { return l.level == level; });

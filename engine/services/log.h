@@ -28,7 +28,9 @@ class Log {
   void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
   void Write(LogLevel level, std::string text);
 
-  void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
+  // A new sink first receives the kept lines, so what was written while the engine started (an
+  // unreadable settings file, say) reaches it too.
+  void AddSink(Sink sink);
 
   // The most recent lines (at most kKeptLines).
   const std::deque<LogLine>& Lines() const { return lines_; }

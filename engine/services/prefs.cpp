@@ -60,6 +60,12 @@ void Prefs::Load() {
   }
   const fs::path backup = FreeBackupName(file_);
   fs::rename(file_, backup, ec);
+  if (ec) {  // saving over it would lose it: this run keeps its settings in memory only
+    log_.Error("stored settings " + file_.string() + " are unreadable (" + problem + ") and cannot be moved aside (" +
+               ec.message() + "); settings are not stored this run");
+    file_.clear();
+    return;
+  }
   log_.Warning("stored settings " + file_.string() + " are unreadable (" + problem +
                "); kept as " + backup.string() + ", starting with empty settings");
 }

@@ -3,6 +3,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/scene_object.h"
 #include "tests/support/headless_engine.h"
 
@@ -109,6 +113,68 @@ TEST(SceneObjectTest, FindComponentFindsInterfaces) {
   EXPECT_FALSE(object.FindComponent<Recorder>());
   engine::Destroy(object);
   EXPECT_FALSE(greeter);
+}
+
+// A component whose teardown hook runs a given action: hooks that change the scene they are
+// being taken out of.
+class OnTeardown : public engine::Component {
+ public:
+  OnTeardown(std::function<void(OnTeardown&)> onDisabled, std::function<void(OnTeardown&)> onDestroyed)
+      : onDisabled_(std::move(onDisabled)), onDestroyed_(std::move(onDestroyed)) {}
+  void OnDisabled() override {
+    if (onDisabled_) onDisabled_(*this);
+  }
+  void OnDestroyed() override {
+    if (onDestroyed_) onDestroyed_(*this);
+  }
+
+ private:
+  std::function<void(OnTeardown&)> onDisabled_, onDestroyed_;
+};
+
+TEST(SceneObjectTest, TeardownHooksThatChangeTheSceneLeaveItSound) {
+  std::vector<std::string> log;
+  evac::test::HeadlessEngine engine;
+
+  // Making a child under, or adding a component to, an object being destroyed is refused.
+  SceneObject& doomed = engine.Create("Doomed");
+  doomed.AddComponent<OnTeardown>(nullptr, [&engine, &log](OnTeardown& self) {
+    engine.Create("Orphan", &self.Owner().GetTransform()).AddComponent<Recorder>(&log);
+  });
+  doomed.AddComponent<OnTeardown>(nullptr, [&log](OnTeardown& self) { self.Owner().AddComponent<Recorder>(&log); });
+  engine.RunFrames(1);
+  engine::Destroy(doomed);
+  engine.RunFrames(2);
+  EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Error), 2u) << "each refusal is one error line";
+  EXPECT_TRUE(log.empty());
+
+  // A hook that destroys a sibling: every component hears each of its hooks once.
+  SceneObject& pair = engine.Create("Pair");
+  auto& second = pair.AddComponent<Recorder>(&log);
+  pair.AddComponent<OnTeardown>([&second](OnTeardown&) { engine::Destroy(second); }, nullptr);
+  auto& third = pair.AddComponent<Recorder>(&log);
+  (void)third;
+  engine.RunFrames(1);
+  log.clear();
+  pair.SetActive(false);
+  EXPECT_THAT(log, testing::ElementsAre("Pair:disabled", "Pair:destroyed", "Pair:disabled"))
+      << "the second goes, and the third is still told";
+  pair.SetActive(true);
+  log.clear();
+  engine::Destroy(pair);
+  EXPECT_THAT(log, testing::ElementsAre("Pair:disabled", "Pair:destroyed"));
+
+  // Unloading a scene takes the roots that its destroy hooks make in it.
+  engine::Scene& level = engine->CreateScene("Level", 1);
+  SceneObject& maker = level.CreateRoot("Maker");
+  maker.AddComponent<OnTeardown>(nullptr, [&level, &log](OnTeardown&) {
+    level.CreateRoot("Late").AddComponent<Recorder>(&log);
+  });
+  engine.RunFrames(1);
+  log.clear();
+  engine->UnloadScene(level);
+  EXPECT_THAT(log, testing::Contains("Late:destroyed"));
+  engine.RunFrames(2);
 }
 
 TEST(TransformTest, WorldAndLocalPlacementThroughParents) {

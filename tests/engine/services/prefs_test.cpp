@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 
 #include "engine/services/prefs.h"
@@ -40,6 +42,9 @@ TEST(PrefsTest, UnreadableFileIsMovedAsideNeverDeleted) {
     evac::test::HeadlessEngine engine({.dataDir = dir.Path()});
     EXPECT_FALSE(engine->GetPrefs().HasKey("level")) << bad;
     EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Warning), 1u) << bad;
+    std::vector<engine::LogLevel> toLateSink;  // the log file and the trace attach after start-up
+    engine->GetLog().AddSink([&](const engine::LogLine& line) { toLateSink.push_back(line.level); });
+    EXPECT_EQ(std::count(toLateSink.begin(), toLateSink.end(), engine::LogLevel::Warning), 1) << bad;
     EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.unreadable"), "older backup");
     EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.unreadable.1"), bad);
     engine->GetPrefs().SetInt("level", 2);
