@@ -81,7 +81,8 @@ std::string ComponentRegistry::ComponentNames() const {
 
 void ComponentRegistry::LoadFields(const TypeInfo& type, void* target, const nlohmann::json& object,
                                    const FieldContext& ctx,
-                                   std::initializer_list<std::string_view> ignoredKeys) const {
+                                   std::initializer_list<std::string_view> ignoredKeys,
+                                   Required required) const {
   if (!object.is_object()) ctx.Fail("expected an object, got " + DescribeJson(object));
   for (auto& [key, value] : object.items()) {
     if (std::find(ignoredKeys.begin(), ignoredKeys.end(), key) != ignoredKeys.end()) continue;
@@ -89,6 +90,7 @@ void ComponentRegistry::LoadFields(const TypeInfo& type, void* target, const nlo
     if (!field) ctx.Member(key).Fail("unknown field of " + type.name + " (it has " + type.FieldNames() + ")");
     field->load(target, value, ctx.Member(key));
   }
+  if (required == Required::GivenElsewhere) return;
   for (const FieldInfo& field : type.fields) {
     if (field.required && !object.contains(field.name)) ctx.Member(field.name).Fail("missing required field");
   }

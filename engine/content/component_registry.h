@@ -151,10 +151,15 @@ class ComponentRegistry {
   // Registered component type names, sorted (for messages).
   std::string ComponentNames() const;
 
+  // Whether every required field must be in the object: not in an override of a template's
+  // component, whose template has given them already.
+  enum class Required { Checked, GivenElsewhere };
+
   // Loads the members of a JSON object into `target` (of type `type`); `ignoredKeys` are keys of
   // the object that are not fields (a component's "type" and "enabled").
   void LoadFields(const TypeInfo& type, void* target, const nlohmann::json& object, const FieldContext& ctx,
-                  std::initializer_list<std::string_view> ignoredKeys = {}) const;
+                  std::initializer_list<std::string_view> ignoredKeys = {},
+                  Required required = Required::Checked) const;
   void LoadRecord(std::type_index type, void* target, const nlohmann::json& value,
                   const FieldContext& ctx) const;
   int64_t EnumValue(std::type_index type, const nlohmann::json& value, const FieldContext& ctx) const;

@@ -25,6 +25,7 @@ struct PendingFields {
   Component* component;
   const ComponentNode* node;
   const Instance* instance;  // where the node's paths resolve
+  bool isOverride;           // changes a template's component, which has its required fields
 };
 
 class InstanceResolver : public ReferenceResolver {
@@ -116,7 +117,7 @@ class Builder {
     for (const ComponentNode& component : node.components) {
       Component* added = component.type->addTo(object);
       added->SetEnabled(component.enabled);
-      pending_.push_back({added, &component, &instance});
+      pending_.push_back({added, &component, &instance, false});
     }
     return object;
   }
@@ -161,7 +162,7 @@ class Builder {
                   " on its root to override");
       }
       if (change.fields.contains("enabled")) target->SetEnabled(change.enabled);
-      pending_.push_back({target, &change, &outer});
+      pending_.push_back({target, &change, &outer, true});
     }
     return object;
   }
@@ -178,7 +179,9 @@ class Builder {
       InstanceResolver resolver(*p.instance, templates_);
       const FieldContext ctx(registry_, p.instance->document->file, p.node->label, &resolver);
       registry_.LoadFields(*p.node->type, p.node->type->target(p.component), p.node->fields, ctx,
-                           {"type", "enabled"});
+                           {"type", "enabled"},
+                           p.isOverride ? ComponentRegistry::Required::GivenElsewhere
+                                        : ComponentRegistry::Required::Checked);
     }
   }
 

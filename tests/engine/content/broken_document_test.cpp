@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownComponent",
                    {{"Templates/T.json", R"({"components": [{"type": "Mystery"}]})"}},
                    "Templates/T.json: T.components[0].type: unknown component type \"Mystery\" (known: "
-                   "Mover, Skins)"},
+                   "Member, Mover, Skins)"},
+        BrokenCase{"MissingRequiredField",
+                   {{"Templates/T.json", R"({"components": [{"type": "Member", "delay": 1}]})"}},
+                   "Templates/T.json: T.Member.party: missing required field"},
         BrokenCase{"UnknownField",
                    {{"Templates/T.json", R"({"components": [{"type": "Mover", "sped": 2}]})"}},
                    "Templates/T.json: T.Mover.sped: unknown field of Mover (it has hand, kind, speed)"},

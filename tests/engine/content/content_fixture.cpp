@@ -10,6 +10,7 @@ void RegisterTestComponents(engine::ComponentRegistry& registry) {
       .Field("speed", &Mover::speed)
       .Field("kind", &Mover::kind)
       .Field("hand", &Mover::hand);
+  registry.Register<Member>("Member").RequiredField("party", &Member::party).Field("delay", &Member::delay);
   registry.Register<Skins>("Skins")
       .Field("skin", &Skins::skin)
       .Field("rider", &Skins::rider)

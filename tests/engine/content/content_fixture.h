@@ -53,6 +53,13 @@ class Skins : public engine::Component {
   }
 };
 
+// A party member: which party it belongs to must be said.
+class Member : public engine::Component {
+ public:
+  int party = -1;
+  float delay = 0.0f;
+};
+
 void RegisterTestComponents(engine::ComponentRegistry& registry);
 
 class ContentTest : public ::testing::Test {

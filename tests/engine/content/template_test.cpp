@@ -158,6 +158,19 @@ TEST_F(TemplateTest, TemplateMayReferToItself) {
   EXPECT_EQ(copy->figure, Ref<SceneObject>(&original->Owner())) << "a template reference stays the template";
 }
 
+TEST_F(TemplateTest, AnOverrideChangesSomeFieldsOfAComponentWithRequiredOnes) {
+  Write("Templates/Guest.json", R"({"components": [{"type": "Member", "party": 2, "delay": 1}]})");
+  Write("Templates/Party.json", R"({"children": [
+    {"template": "Guest", "name": "Late", "components": [{"type": "Member", "delay": 3}]}
+  ]})");
+  auto& content = Open();
+  Ref<SceneObject> copy = engine::Instantiate(content.TemplateRoot("Party"));
+  Ref<Member> late = copy->GetTransform().Find("Late")->Owner().FindComponent<Member>();
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->party, 2) << "kept from the template";
+  EXPECT_FLOAT_EQ(late->delay, 3.0f);
+}
+
 TEST_F(TemplateTest, LoadAllTemplatesBuildsEveryTemplateOnce) {
   auto& content = Open();
   content.LoadAllTemplates();
