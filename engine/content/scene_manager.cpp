@@ -105,7 +105,7 @@ std::shared_ptr<const SceneOperation> SceneManager::LoadSceneAdditive(int buildI
     return Refused("");
   }
   auto operation = std::make_shared<SceneOperation>(SceneNameAt(buildIndex));
-  requests_.push_back({true, buildIndex, operation});
+  requests_.push_back({true, buildIndex, operation, engine_.GetTime().frameCount});
   return operation;
 }
 
@@ -115,15 +115,19 @@ std::shared_ptr<const SceneOperation> SceneManager::UnloadScene(std::string_view
     return Refused(std::string(name));
   }
   auto operation = std::make_shared<SceneOperation>(std::string(name));
-  requests_.push_back({false, -1, operation});
+  requests_.push_back({false, -1, operation, engine_.GetTime().frameCount});
   return operation;
 }
 
 void SceneManager::Step(Phase phase) {
   if (phase != Phase::SceneLoading || requests_.empty()) return;
-  // Requests made while these complete (by a listener, or OnCreate) wait for the next frame.
+  // Only requests of earlier frames: one made in this frame's input (a button) or while these
+  // complete (by a listener, or OnCreate) waits for the next frame.
+  const uint64_t frame = engine_.GetTime().frameCount;
   std::vector<Request> due;
-  due.swap(requests_);
+  std::vector<Request> waiting;
+  for (Request& request : requests_) (request.frame < frame ? due : waiting).push_back(std::move(request));
+  requests_ = std::move(waiting);
   for (const Request& request : due) {
     if (request.load) {
       CompleteLoad(request);

@@ -6,6 +6,7 @@
 // the scene document Scenes/<Name>.json is built; an unload by name completes then too.
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,7 @@ class SceneManager : public System {
     bool load;
     int buildIndex;  // for a load
     std::shared_ptr<SceneOperation> operation;
+    uint64_t frame;  // when it was asked for: it completes in a later frame
   };
   struct Listener {
     int id;

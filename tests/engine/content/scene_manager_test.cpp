@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_error.h"
+#include "engine/input/input.h"
+#include "engine/input/input_source.h"
 #include "engine/scene/scene.h"
 #include "tests/engine/content/content_fixture.h"
 
@@ -111,6 +113,29 @@ TEST_F(SceneManagerTest, RequestMadeWhileLoadingWaitsForTheNextFrame) {
   EXPECT_THAT(scenes.LoadedSceneNames(), ElementsAre("Main", "Street"));
   engine_.RunFrames(1);
   EXPECT_THAT(scenes.LoadedSceneNames(), ElementsAre("Main", "Street", "Roof"));
+}
+
+// What a button's press handler does: it runs while input is polled, before loads complete.
+class LoadOnPoll : public engine::InputSource {
+ public:
+  explicit LoadOnPoll(engine::SceneManager& scenes) : scenes_(scenes) {}
+  void Poll(engine::Input&) override {
+    if (!asked_) scenes_.LoadSceneAdditive(1);
+    asked_ = true;
+  }
+
+ private:
+  engine::SceneManager& scenes_;
+  bool asked_ = false;
+};
+
+TEST_F(SceneManagerTest, RequestMadeWhileInputIsPolledWaitsForTheNextFrame) {
+  auto& scenes = Ready();
+  engine_->GetSystem<engine::Input>().AddSource(std::make_unique<LoadOnPoll>(scenes));
+  engine_.RunFrames(1);
+  EXPECT_THAT(scenes.LoadedSceneNames(), ElementsAre("Main"));
+  engine_.RunFrames(1);
+  EXPECT_THAT(scenes.LoadedSceneNames(), ElementsAre("Main", "Street"));
 }
 
 TEST_F(SceneManagerTest, UnloadByNameCompletesLater) {
