@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/animator_system.h"
+#include "engine/content/value_loaders.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -280,7 +281,7 @@ void Animator::ApplyTracks() {
         target.SetLocalPosition(binding.restPosition + values[b]);
         break;
       case TrackProperty::Rotation:
-        target.SetLocalRotation(binding.restRotation * glm::quat(glm::radians(values[b])));
+        target.SetLocalRotation(binding.restRotation * EulerDegrees(values[b]));  // as documents turn
         break;
       case TrackProperty::Scale:
         target.SetLocalScale(binding.restScale * values[b]);

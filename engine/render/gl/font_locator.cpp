@@ -36,23 +36,38 @@ FontLookup LocateUiFont(const FontSearch& search) {
   for (const auto& [value, source] : named) {
     if (value.empty()) continue;
     if (IsFile(value)) {
-      lookup.path = value;
-      return lookup;
+      lookup.candidates.emplace_back(value);
+      continue;
     }
     lookup.errors.push_back("UI font: " + source + " names " + value + ", which is not a font file");
   }
   for (const fs::path& root : search.roots) {
     if (fs::path found = SearchRoot(root); !found.empty()) {
-      lookup.path = found;
+      lookup.candidates.push_back(found);
       return lookup;
     }
   }
+  if (!lookup.candidates.empty()) return lookup;
   std::string roots;
   for (const fs::path& root : search.roots) roots += (roots.empty() ? "" : ", ") + root.string();
   lookup.errors.push_back(std::string("UI font: no ") + kUiFontFileName + " under " + roots +
                           " (install fonts-dejavu-core, or name a .ttf file with " + kUiFontEnvironment +
                           " or the setting \"" + kUiFontSetting + "\"); texts are not drawn");
   return lookup;
+}
+
+std::unique_ptr<SdfFont> OpenUiFont(const FontSearch& search, Log& log) {
+  const FontLookup lookup = LocateUiFont(search);
+  for (const std::string& error : lookup.errors) log.Error(error);
+  for (const fs::path& candidate : lookup.candidates) {
+    try {
+      return std::make_unique<SdfFont>(candidate);
+    } catch (const std::exception& e) {
+      log.Error(std::string("UI font: ") + e.what());
+    }
+  }
+  if (!lookup.candidates.empty()) log.Error("UI font: none of the fonts loads; texts are not drawn");
+  return nullptr;
 }
 
 FontSearch DefaultFontSearch(std::string setting) {

@@ -1,12 +1,16 @@
 #pragma once
 // Where the UI font comes from: the file named by the environment variable EVAC_FONT, else by the
 // stored setting "ui.font", else DejaVu Sans Bold found under the system's font folders. A named
-// file that does not exist is reported and the search goes on; with no font at all the game
-// still runs, without texts.
+// file that does not exist, or is no font, is reported and the search goes on; with no font at
+// all the game still runs, without texts.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/gl/sdf_font.h"
+#include "engine/services/log.h"
 
 namespace engine {
 
@@ -21,11 +25,15 @@ struct FontSearch {
 };
 
 struct FontLookup {
-  std::filesystem::path path;       // empty when no font was found
-  std::vector<std::string> errors;  // one line per problem met on the way
+  std::vector<std::filesystem::path> candidates;  // existing files, in the order to try them
+  std::vector<std::string> errors;                // one line per problem met on the way
 };
 
 FontLookup LocateUiFont(const FontSearch& search);
+
+// The first candidate that loads as a font; every problem on the way is an error line. Null when
+// no font could be had.
+std::unique_ptr<SdfFont> OpenUiFont(const FontSearch& search, Log& log);
 
 // The search as this process sees it: its environment and the given stored setting.
 FontSearch DefaultFontSearch(std::string setting);

@@ -8,15 +8,7 @@ namespace engine {
 namespace {
 
 std::unique_ptr<SdfFont> LoadUiFont(Engine& engine) {
-  const FontLookup lookup = LocateUiFont(DefaultFontSearch(engine.GetPrefs().GetString(kUiFontSetting)));
-  for (const std::string& error : lookup.errors) engine.GetLog().Error(error);
-  if (lookup.path.empty()) return nullptr;
-  try {
-    return std::make_unique<SdfFont>(lookup.path);
-  } catch (const std::exception& e) {
-    engine.GetLog().Error(std::string("UI font: ") + e.what() + "; texts are not drawn");
-    return nullptr;
-  }
+  return OpenUiFont(DefaultFontSearch(engine.GetPrefs().GetString(kUiFontSetting)), engine.GetLog());
 }
 
 }  // namespace

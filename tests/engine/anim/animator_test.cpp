@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <fstream>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller_library.h"
+#include "engine/content/value_loaders.h"
 #include "engine/scene/transform.h"
 #include "tests/support/headless_engine.h"
 
@@ -151,6 +155,19 @@ TEST_F(AnimatorTest, TracksMoveTransformsFromTheirRestPose) {
   const glm::vec3 open = door.GetTransform().LocalPosition();
   EXPECT_NEAR(open.x, 1.0f, 1e-5f);
   EXPECT_NEAR(open.y, 3.1f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, RotationKeysTurnAsDocumentRotationsDo) {
+  evac::test::TempDir dir;
+  std::ofstream(dir.Path() / "Turner.json") << R"({"name": "Turner", "defaultState": "Turned", "states": [
+    {"name": "Turned", "length": 1, "tracks": [{"path": "Head", "property": "rotation",
+      "keys": [{"time": 0, "value": [30, 60, 20]}]}]}]})";
+  engine->GetSystem<engine::AnimatorControllerLibrary>().SetFolder(dir.Path());
+  auto& turner = Animated("Turner");
+  auto& head = engine.Create("Head", &turner.GetTransform());
+  engine.RunFrames(2);
+  const glm::quat expected = engine::EulerDegrees({30, 60, 20});
+  EXPECT_NEAR(std::abs(glm::dot(head.GetTransform().LocalRotation(), expected)), 1.0f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, FrozenGunHoldsItsPose) {

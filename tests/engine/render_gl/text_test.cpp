@@ -17,8 +17,8 @@ class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const engine::FontLookup lookup = engine::LocateUiFont(engine::FontSearch{});
-    if (lookup.path.empty()) GTEST_SKIP() << "no DejaVu Sans Bold here (fonts-dejavu-core)";
-    font_ = std::make_unique<engine::SdfFont>(lookup.path);
+    if (lookup.candidates.empty()) GTEST_SKIP() << "no DejaVu Sans Bold here (fonts-dejavu-core)";
+    font_ = std::make_unique<engine::SdfFont>(lookup.candidates.front());
   }
 
   // The box around the inked part of every glyph quad (quads carry the distance field's margin).
@@ -101,20 +101,36 @@ TEST(FontLocatorTest, NamedFontsComeFirstAndBadNamesAreReported) {
   search.roots = {dir.Path() / "nothing here"};
 
   search.setting = mine.string();
-  EXPECT_EQ(engine::LocateUiFont(search).path, mine);
+  EXPECT_EQ(engine::LocateUiFont(search).candidates, std::vector<std::filesystem::path>{mine});
   search.environment = (dir.Path() / "gone.ttf").string();
   const engine::FontLookup lookup = engine::LocateUiFont(search);
-  EXPECT_EQ(lookup.path, mine);
+  EXPECT_EQ(lookup.candidates, std::vector<std::filesystem::path>{mine});
   ASSERT_EQ(lookup.errors.size(), 1u);
   EXPECT_NE(lookup.errors[0].find("gone.ttf"), std::string::npos);
 
   search = {};
   search.roots = {dir.Path() / "nothing here"};
   const engine::FontLookup none = engine::LocateUiFont(search);
-  EXPECT_TRUE(none.path.empty());
+  EXPECT_TRUE(none.candidates.empty());
   ASSERT_EQ(none.errors.size(), 1u);
   EXPECT_NE(none.errors[0].find("fonts-dejavu-core"), std::string::npos);
   EXPECT_THROW(engine::SdfFont{mine}, std::runtime_error);
+}
+
+// A named file that is no font gives way to the system's font, with an error line saying so.
+TEST(FontLocatorTest, ANamedFileThatIsNoFontFallsBackToTheSystemFont) {
+  if (engine::LocateUiFont(engine::FontSearch{}).candidates.empty()) {
+    GTEST_SKIP() << "no DejaVu Sans Bold here (fonts-dejavu-core)";
+  }
+  evac::test::TempDir dir;
+  const auto broken = dir.Path() / "broken.ttf";
+  std::ofstream(broken) << "not really a font";
+  engine::FontSearch search;
+  search.setting = broken.string();
+  engine::Log log;
+  EXPECT_NE(engine::OpenUiFont(search, log), nullptr);
+  ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_NE(log.Lines().back().text.find("UI font"), std::string::npos);
 }
 
 }  // namespace
