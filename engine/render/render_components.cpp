@@ -17,7 +17,7 @@ namespace {
 void LoadMaterial(Renderer& renderer, const nlohmann::json& value, const FieldContext& ctx) {
   try {
     if (value.is_string()) {
-      renderer.material = Engine::Current().GetSystem<MaterialLibrary>().Get(value.get<std::string>());
+      renderer.material = renderer.GetEngine().GetSystem<MaterialLibrary>().Get(value.get<std::string>());
     } else if (value.is_object()) {
       renderer.material = Material::Load(value, std::string(ctx.File()));
     } else {
