@@ -19,9 +19,16 @@ namespace engine {
 
 namespace {
 
+// Whether anything in the scene gives the navigation mesh a triangle: colliders that add
+// nothing (props, triggers) do not make a scene one to bake.
 bool HasNavGeometry(const Scene& scene) {
+  NavGeometryBuilder geometry;
   for (const auto& root : scene.Roots()) {
-    if (!root->IsDestroyed() && !root->FindComponentsInChildren<INavGeometry>().empty()) return true;
+    if (root->IsDestroyed()) continue;
+    for (const auto& contributor : root->FindComponentsInChildren<INavGeometry>()) {
+      contributor->AppendNavGeometry(geometry);
+      if (!geometry.Empty()) return true;
+    }
   }
   return false;
 }

@@ -14,6 +14,16 @@ namespace engine {
 
 namespace {
 
+// Where a collider sits on its body's object: the local matrices from the collider's object up
+// to, not including, the body's. Exact, so an unmoved part compares equal frame after frame.
+glm::mat4 PlacementOnBody(const Collider& part, const SceneObject& bodyObject) {
+  glm::mat4 placement(1.0f);
+  for (const Transform* t = &part.Owner().GetTransform(); t && t != &bodyObject.GetTransform(); t = t->Parent()) {
+    placement = t->LocalMatrix() * placement;
+  }
+  return placement;
+}
+
 // Triggers and meshes of a rigid body are separate objects that follow it.
 bool FollowsBody(const Collider& collider) {
   return collider.IsTrigger() || dynamic_cast<const MeshCollider*>(&collider) != nullptr;
@@ -324,6 +334,15 @@ btTransform BulletWorld::ScenePoseOf(const WorldObject& body) {
 
 // Makes the Bullet body anew from the rigid body's settings and its current parts, keeping
 // its place and motion.
+bool BulletWorld::PartsMovedOnBody(const WorldObject& object) const {
+  if (object.source->GetTransform().LossyScale() != object.scale) return true;
+  if (object.partPlacements.size() != object.parts.size()) return true;
+  for (size_t i = 0; i < object.parts.size(); ++i) {
+    if (PlacementOnBody(*object.parts[i], *object.source) != object.partPlacements[i]) return true;
+  }
+  return false;
+}
+
 void BulletWorld::BuildBodyObject(WorldObject& object) {
   Rigidbody& body = *object.body;
   const btTransform objectPose = BodyPose(*object.source);
@@ -349,6 +368,9 @@ void BulletWorld::BuildBodyObject(WorldObject& object) {
   object.offset = btTransform::getIdentity();
 
   SortBySerial(object.parts, [](Collider* c) { return c->serial_; });
+  object.scale = object.source->GetTransform().LossyScale();
+  object.partPlacements.clear();
+  for (Collider* part : object.parts) object.partPlacements.push_back(PlacementOnBody(*part, *object.source));
   std::vector<btTransform> offsets;
   for (Collider* part : object.parts) {
     object.partShapes.push_back(BuildShape(*part, part->Owner().GetTransform().LossyScale()));

@@ -53,6 +53,9 @@ struct WorldObject {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
   glm::mat4 syncedMatrix{0.0f};   // the source's world matrix when last placed from it
   glm::vec3 scale{1.0f};          // the object scale its shapes were built for
+  // Body: each part's placement on the body object (the local matrices between them) when the
+  // shapes were built; a part that moves, turns or scales on its body rebuilds them.
+  std::vector<glm::mat4> partPlacements;
   // Body with a single collider: where that collider sits on the object. Bullet places the
   // collider itself, which spares a compound shape and puts the centre of mass at its centre.
   btTransform offset = btTransform::getIdentity();
@@ -128,6 +131,8 @@ class BulletWorld {
   void Unplace(Collider& collider);
   WorldObject* MakeSingle(WorldObject::Kind kind, Collider& collider, Rigidbody* body);
   void BuildBodyObject(WorldObject& body);
+  // Whether a part moved on its body, or the body's scale changed, since the shapes were built.
+  bool PartsMovedOnBody(const WorldObject& body) const;
   void DestroyObject(WorldObject* object);
   void AddToWorld(WorldObject& object);
   void RemoveFromWorld(WorldObject& object);

@@ -45,6 +45,7 @@ void BulletWorld::SyncObject(WorldObject& object, bool forStep) {
     RemoveFromWorld(object);
     AddToWorld(object);
   }
+  if (object.kind == WorldObject::Kind::Body && PartsMovedOnBody(object)) BuildBodyObject(object);
   btCollisionObject& collision = *object.object;
   if (object.IsKinematicBody()) {
     object.target = ScenePoseOf(object);
@@ -177,9 +178,9 @@ Ref<SceneObject> BulletWorld::BodyObjectOf(const Collider& collider) const {
   return Ref<SceneObject>(&collider.Owner());
 }
 
-// Nothing of Bullet is touched while the callbacks run, so they may switch colliders off,
-// destroy objects or make new ones. An event whose collider has gone or was switched off in
-// the meantime is dropped.
+// Callbacks run after the step, with no step or manifold walk under way, so they may switch
+// colliders off, destroy objects or make new ones. An event whose collider has gone or was
+// switched off in the meantime is dropped.
 void BulletWorld::Deliver(const std::vector<ContactEvent>& events) {
   for (const ContactEvent& event : events) {
     DeliverSide(event.a, event.b, event.trigger);

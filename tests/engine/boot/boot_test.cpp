@@ -29,10 +29,12 @@ TEST(BootTest, LoadsMainThenALevelSceneWhoseCollidersBakeTheNavigationMesh) {
   BootedEngine booted(kFixture);
   engine::Engine& e = booted.engine;
   ASSERT_NE(engine::Camera::Main(e), nullptr) << "the main scene is loaded at start-up";
+  auto& nav = e.GetSystem<engine::NavigationSystem>();
+  EXPECT_EQ(nav.NavMeshCount(), 0u) << "a collider that adds no navigation geometry bakes nothing";
+  EXPECT_EQ(e.GetLog().Count(engine::LogLevel::Error), 0u);
 
   e.GetSystem<engine::SceneManager>().LoadSceneAdditive(1);
   e.RunFrame();
-  auto& nav = e.GetSystem<engine::NavigationSystem>();
   ASSERT_EQ(nav.NavMeshCount(), 1u) << "the level scene bakes once it is loaded";
 
   // A walker from a template crosses the street around the wall.

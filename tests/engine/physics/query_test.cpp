@@ -53,6 +53,28 @@ TEST_F(QueryTest, ARayThroughABodysChildNamesTheBodysObject) {
   EXPECT_THAT(Names(Physics().OverlapSphere({-1, 0, 4}, 0.6f)), ElementsAre("Left"));
 }
 
+TEST_F(QueryTest, ABodysCollidersFollowTheirOwnMovesAndScales) {
+  SceneObject& prop = Object("Prop", {0, 0, 5});
+  prop.AddComponent<engine::Rigidbody>().SetKinematic(true);
+  prop.AddComponent<engine::SphereCollider>();  // on the body's own object, radius 0.5
+  SceneObject& arm = Object("Arm", {1, 0, 0}, &prop.GetTransform());
+  arm.AddComponent<engine::SphereCollider>();
+  engine_.RunFrames(1);
+  const auto distanceAlongZ = [&](float x) { return Physics().Raycast({x, 0, 0}, {0, 0, 1})->distance; };
+  ASSERT_NEAR(distanceAlongZ(1), 4.5f, 1e-3f);
+
+  arm.GetTransform().SetLocalPosition({1, 0, 5});
+  engine_.RunFrames(1);
+  EXPECT_NEAR(distanceAlongZ(1), 9.5f, 1e-3f) << "the part moved on its body";
+  arm.GetTransform().SetLocalScale(glm::vec3(4.0f));
+  engine_.RunFrames(1);
+  EXPECT_NEAR(distanceAlongZ(1), 8.0f, 1e-3f) << "the part grew on its body";
+
+  prop.GetTransform().SetLocalScale(glm::vec3(2.0f));
+  engine_.RunFrames(1);
+  EXPECT_NEAR(distanceAlongZ(0), 4.0f, 1e-3f) << "the body's own collider grew with it";
+}
+
 TEST_F(QueryTest, RaysAndOverlapsFollowLayersAndTheTriggerSetting) {
   engine::PhysicsSettings settings;
   settings.layerNames[3] = "NoRays";
