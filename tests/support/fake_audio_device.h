@@ -2,6 +2,7 @@
 // An audio device for tests: keeps the sounds it is given and what each voice was asked to play.
 // A voice plays until the test says it finished (or everything is stopped).
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,8 @@ class FakeAudioDevice : public engine::AudioDevice {
     int voice;
     int sound;
   };
-  // What the test looks at; it outlives the device, which the audio service owns.
+  // What the test looks at, shared with the device (which the audio service owns and may close
+  // after the test's own variables are gone).
   struct Record {
     std::vector<std::vector<float>> sounds;
     std::vector<Started> plays;
@@ -25,8 +27,8 @@ class FakeAudioDevice : public engine::AudioDevice {
     void Finish(int voice) { playing.at(static_cast<size_t>(voice)) = false; }
   };
 
-  explicit FakeAudioDevice(Record& record, int sampleRate = 8000)
-      : record_(record), sampleRate_(sampleRate) {}
+  explicit FakeAudioDevice(std::shared_ptr<Record> record, int sampleRate = 8000)
+      : shared_(std::move(record)), record_(*shared_), sampleRate_(sampleRate) {}
 
   int SampleRate() const override { return sampleRate_; }
   int Load(std::vector<float> samples) override {
@@ -48,6 +50,7 @@ class FakeAudioDevice : public engine::AudioDevice {
   void SetPaused(bool paused) override { record_.paused = paused; }
 
  private:
+  std::shared_ptr<Record> shared_;
   Record& record_;
   int sampleRate_;
 };

@@ -36,14 +36,12 @@ class AudioTest : public ::testing::Test {
     });
   }
   engine::Audio& audio() { return engine_->GetSystem<engine::Audio>(); }
-  FakeAudioDevice::Record& AttachDevice() {
-    audio().AttachDevice(std::make_unique<FakeAudioDevice>(device_));
-    return device_;
-  }
+  void AttachDevice() { audio().AttachDevice(std::make_unique<FakeAudioDevice>(record_)); }
 
+  std::vector<std::string> played_;  // before the engine, whose trace sink fills it
   HeadlessEngine engine_;
-  std::vector<std::string> played_;
-  FakeAudioDevice::Record device_;
+  std::shared_ptr<FakeAudioDevice::Record> record_ = std::make_shared<FakeAudioDevice::Record>();
+  FakeAudioDevice::Record& device_ = *record_;
 };
 
 TEST_F(AudioTest, EveryPlayIsTracedInOrderWithOrWithoutADevice) {

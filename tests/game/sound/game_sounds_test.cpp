@@ -29,7 +29,7 @@ struct Bank {
   explicit Bank(HeadlessEngine& engine) {
     auto& audio = engine->GetSystem<engine::Audio>();
     evac::DefineGameSounds(audio);
-    audio.AttachDevice(std::make_unique<FakeAudioDevice>(device, kRate));
+    audio.AttachDevice(std::make_unique<FakeAudioDevice>(record, kRate));
     names = audio.Names();
     // Variants play in turn: a few plays of a sound meet all of its buffers.
     for (const std::string& name : names) {
@@ -41,7 +41,8 @@ struct Bank {
       }
     }
   }
-  FakeAudioDevice::Record device;
+  std::shared_ptr<FakeAudioDevice::Record> record = std::make_shared<FakeAudioDevice::Record>();
+  FakeAudioDevice::Record& device = *record;
   std::vector<std::string> names;
   std::map<std::string, std::vector<std::vector<float>>> variants;
 };
