@@ -17,6 +17,7 @@
 #include "app/game_sounds.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/sdl/mixer_audio_device.h"
+#include "tests/support/audio_driver.h"
 #include "tests/support/headless_engine.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::vector<float> WindowLevels(const std::vector<float>& stereo, double seconds
 TEST(RecordingTest, TwentyShotsASecondAndBlastsStayCleanAndBelowFullScale) {
   TempDir dir;
   const auto file = dir.Path() / "mix.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
+  evac::test::AudioDriver driver("disk");
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   HeadlessEngine engine;
   auto& audio = engine->GetSystem<engine::Audio>();
