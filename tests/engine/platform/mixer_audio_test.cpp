@@ -1,6 +1,5 @@
 // The sound card through SDL_mixer: a driver that cannot be opened leaves one warning and the
-// sounds are still traced. (The tests run with SDL_AUDIODRIVER=dummy, which opens and discards
-// the mix.)
+// sounds are still traced; one that opens plays them (SDL's dummy driver discards the mix).
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,8 @@ TEST(MixerAudioTest, ADeviceThatCannotBeOpenedLeavesOneWarningAndSilentPlay) {
 }
 
 TEST(MixerAudioTest, AnOpenDevicePlaysAndHoldsItsVoices) {
-  HeadlessEngine engine;  // the dummy driver
+  AudioDriver driver("dummy");
+  HeadlessEngine engine;
   auto& audio = engine->GetSystem<engine::Audio>();
   audio.Define(Beep());  // a second long
   ASSERT_TRUE(engine::AttachMixerAudio(*engine));
