@@ -1,8 +1,10 @@
 #include "main/game_boot.h"
 
 #include "app/app_components.h"
+#include "app/game_sounds.h"
 #include "app/level_descriptions.h"
 #include "camera/camera_components.h"
+#include "engine/audio/audio.h"
 #include "engine/boot/boot.h"
 #include "runner/runner_components.h"
 #include "ui/ui_components.h"
@@ -18,6 +20,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
 void BootGame(engine::Engine& engine, const std::filesystem::path& contentDir) {
   engine::Boot(engine, {.contentDir = contentDir, .registerComponents = RegisterGameComponents});
+  // The sound switch is read here, at start-up; the sounds themselves are made when a device
+  // opens (headless runs have none).
+  DefineGameSounds(engine.GetSystem<engine::Audio>());
   // The descriptions are read again, and kept, when the game's root is built; reading them here
   // stops a broken one before the first frame.
   LoadLevelDescriptions(engine);

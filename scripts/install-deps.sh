@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev librecast-dev
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   fonts-dejavu-core

@@ -70,7 +70,7 @@ class Routine {
 };
 
 // co_await Delay(ms): resumes after `ms` real milliseconds, on the main loop. Zero or less does
-// not suspend at all.
+// not suspend at all. Time paused in the background does not count.
 class Delay {
  public:
   explicit Delay(int milliseconds) : milliseconds_(milliseconds) {}
@@ -82,7 +82,7 @@ class Delay {
   int milliseconds_;
 };
 
-// co_await NextFrame(): resumes in the routine phase of the next frame.
+// co_await NextFrame(): resumes in the routine phase of the next frame that is not paused.
 class NextFrame {
  public:
   bool await_ready() const noexcept { return false; }

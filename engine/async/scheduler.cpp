@@ -20,7 +20,7 @@ std::shared_ptr<Scheduler::Timer> Scheduler::After(double seconds, std::function
     timer->cancelled = true;
     return timer;
   }
-  timers_.push_back({time_.realtime + seconds, nextOrder_++, timer, std::move(callback)});
+  timers_.push_back({time_.unpausedRealtime + seconds, nextOrder_++, timer, std::move(callback)});
   return timer;
 }
 
@@ -30,9 +30,10 @@ void Scheduler::NextFrame(std::coroutine_handle<> handle) {
 }
 
 void Scheduler::RunDue() {
+  if (time_.paused) return;  // a paused game resumes nothing
   // Timers that are due, earliest first; timers added while running wait for a later frame.
   auto notDue = [&](const PendingTimer& t) {
-    return !t.timer->cancelled && t.due > time_.realtime + kTimeTolerance;
+    return !t.timer->cancelled && t.due > time_.unpausedRealtime + kTimeTolerance;
   };
   auto split = std::stable_partition(timers_.begin(), timers_.end(), notDue);
   std::vector<PendingTimer> due(std::make_move_iterator(split),

@@ -1,6 +1,9 @@
 #pragma once
 // Runs the continuations of waiting routines on the main loop: one-shot timers in real time and
 // next-frame waits. Also keeps every suspended routine frame, so that shut-down frees them.
+// Real time here leaves out the time the game spent paused in the background, and a paused
+// frame runs nothing: a wait that began before a pause ends as long after its start, in
+// unpaused time, as it would have without the pause.
 
 #include <coroutine>
 #include <cstdint>
@@ -19,7 +22,8 @@ class Scheduler {
   Scheduler(Log& log, const Time& time) : log_(log), time_(time) {}
   ~Scheduler();
 
-  // A one-shot timer: `callback` runs in the first frame whose real time reaches now + seconds.
+  // A one-shot timer: `callback` runs in the first frame whose unpaused real time reaches
+  // now + seconds.
   // Cancelling the returned timer before then drops the call.
   class Timer {
    public:
@@ -33,6 +37,7 @@ class Scheduler {
   void NextFrame(std::coroutine_handle<> handle);
 
   // The routine phase of a frame: runs due timers, then next-frame waits, in order of request.
+  // Nothing while the frame is paused.
   void RunDue();
 
   // Routine frames register themselves while alive; DestroyAll frees the suspended ones.

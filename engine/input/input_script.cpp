@@ -107,9 +107,15 @@ InputScript ParseInputScript(std::string_view text, const std::string& sourceNam
       command.objectName = std::string(Trim(line.substr(at + 5)));
       if (command.objectName.empty()) parse.Fail("expected '<ms> press <ObjectName>'");
       command.type = ScriptCommandType::Press;
+    } else if (verb == "focus") {
+      if (words.size() != 3 || (words[2] != "on" && words[2] != "off")) {
+        parse.Fail("expected '<ms> focus on' or '<ms> focus off'");
+      }
+      command.type = ScriptCommandType::Focus;
+      command.foreground = words[2] == "on";
     } else {
       parse.Fail("unknown command '" + std::string(verb) +
-                 "' (expected down, move, up, tap, press or quit)");
+                 "' (expected down, move, up, tap, press, focus or quit)");
     }
     script.commands.push_back(std::move(command));
   }

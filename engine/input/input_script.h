@@ -7,10 +7,13 @@
 //   1300 move 160 200
 //   1400 up
 //   9000 press RetryButton  # a tap at the centre of the named UI object
+//   10000 focus off         # the window goes to the background (the game may pause)
+//   11000 focus on          # and comes back
 //   12000 quit
 //
-// Times are milliseconds of real time since the game started, never decreasing; positions are
-// screen pixels, origin at the bottom-left, y up. Every command acts on finger 0.
+// Times are milliseconds of real time since the game started, never decreasing, on the run's
+// clock, which runs on while the game is paused in the background (so that `focus on` comes);
+// positions are screen pixels, origin at the bottom-left, y up. Every command acts on finger 0.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,13 +31,14 @@ class InputScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class ScriptCommandType { Down, Move, Up, Tap, Press, Quit };
+enum class ScriptCommandType { Down, Move, Up, Tap, Press, Focus, Quit };
 
 struct ScriptCommand {
   int64_t ms = 0;
   ScriptCommandType type = ScriptCommandType::Tap;
   glm::vec2 position{0.0f};  // down, move, tap
   std::string objectName;    // press
+  bool foreground = true;    // focus: on (true) or off
   int line = 0;              // where it came from, for messages
 };
 

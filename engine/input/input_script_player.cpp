@@ -25,6 +25,7 @@ const char* CommandName(ScriptCommandType type) {
     case ScriptCommandType::Up: return "up";
     case ScriptCommandType::Tap: return "tap";
     case ScriptCommandType::Press: return "press";
+    case ScriptCommandType::Focus: return "focus";
     case ScriptCommandType::Quit: return "quit";
   }
   return "?";
@@ -35,6 +36,7 @@ void InputScriptPlayer::Play(const ScriptCommand& command, Input& input) {
   if (engine_.GetTrace().Enabled()) {
     nlohmann::json fields = {{"command", CommandName(command.type)}, {"line", command.line}};
     if (command.type == ScriptCommandType::Press) fields["object"] = command.objectName;
+    if (command.type == ScriptCommandType::Focus) fields["value"] = command.foreground ? "on" : "off";
     if (command.type == ScriptCommandType::Down || command.type == ScriptCommandType::Move ||
         command.type == ScriptCommandType::Tap) {
       fields["x"] = command.position.x;
@@ -69,6 +71,9 @@ void InputScriptPlayer::Play(const ScriptCommand& command, Input& input) {
       input.Up(0);
       break;
     }
+    case ScriptCommandType::Focus:
+      engine_.GetBackgroundPause().SetInForeground(command.foreground);
+      break;
     case ScriptCommandType::Quit:
       engine_.RequestQuit();
       break;

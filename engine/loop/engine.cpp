@@ -124,7 +124,11 @@ void Engine::AdvanceClock() {
   const double now = clock_->Advance();
   const double real = std::max(0.0, now - time_.realtime);
   time_.realtime = now;
-  time_.unscaledDeltaTime = static_cast<float>(real);
+  // Whether the frame is paused is settled here, at its start, for the whole frame.
+  time_.paused = pause_.Paused();
+  if (time_.paused) pausedSeconds_ += real;
+  time_.unpausedRealtime = now - pausedSeconds_;
+  time_.unscaledDeltaTime = time_.paused ? 0.0f : static_cast<float>(real);
   time_.deltaTime = std::min(time_.unscaledDeltaTime, time_.maximumDeltaTime) * time_.timeScale;
   time_.time += time_.deltaTime;
   ++time_.frameCount;

@@ -19,6 +19,7 @@
 #include "engine/services/prefs.h"
 #include "engine/services/random.h"
 #include "engine/services/trace.h"
+#include "engine/time/background_pause.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -66,6 +67,9 @@ class Engine {
   Prefs& GetPrefs() { return *prefs_; }
   TickList& FrameTicks() { return frameTicks_; }
   TickList& LateFrameTicks() { return lateTicks_; }
+  // The window in the background, and whether that pauses the game now.
+  BackgroundPause& GetBackgroundPause() { return pause_; }
+  bool Paused() const { return pause_.Paused(); }
 
   // Replaces the clock (tests drive time in their own steps).
   void SetClock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
@@ -158,6 +162,8 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   Log log_;
   Trace trace_{time_};
+  BackgroundPause pause_{log_, trace_};
+  double pausedSeconds_ = 0.0;  // real time spent in paused frames
   Random random_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Scheduler> scheduler_;

@@ -1,6 +1,10 @@
 #pragma once
 // Frame time. Scaled time drives physics, navigation, animation and frame durations; unscaled
 // ("real") time drives routine delays, which slow motion must not stretch.
+//
+// A frame that begins while the game is paused in the background has no scaled or unscaled time
+// at all: the game's timeline stands still. Only `realtime` runs on, the run's own clock, on
+// which input scripts, the trace and the --seconds limit count.
 
 #include <chrono>
 #include <cstdint>
@@ -8,11 +12,13 @@
 namespace engine {
 
 struct Time {
-  float deltaTime = 0.0f;          // scaled seconds of this frame
-  float unscaledDeltaTime = 0.0f;  // real seconds of this frame
+  float deltaTime = 0.0f;          // scaled seconds of this frame (0 while paused)
+  float unscaledDeltaTime = 0.0f;  // real seconds of this frame (0 while paused)
   float timeScale = 1.0f;          // 1 is normal speed; the finish slows the game to 0.35
   double time = 0.0;               // scaled seconds since start
   double realtime = 0.0;           // real seconds since start, at the start of this frame
+  double unpausedRealtime = 0.0;   // real seconds since start not spent paused: routine delays
+  bool paused = false;             // this frame began while the game was paused
   uint64_t frameCount = 0;         // frames begun so far; 1 during the first frame
   float maximumDeltaTime = 1.0f / 3.0f;  // a long stall is not simulated in one step
 };

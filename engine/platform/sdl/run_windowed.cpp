@@ -1,16 +1,52 @@
 #include "engine/platform/sdl/run_windowed.h"
 
+#include <SDL.h>
+
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/sdl/frame_pacer.h"
+#include "engine/platform/sdl/mixer_audio_device.h"
 #include "engine/platform/sdl/sdl_event_source.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/gl/gl_renderer.h"
 
 namespace engine {
+
+namespace {
+
+// A paused game in the background still runs frames (to notice its return), but few.
+constexpr int kPausedFrameRate = 10;
+
+// Sound for as long as the window is open. Under the offscreen video driver (tests, screenshots)
+// there is none, unless SDL_AUDIODRIVER asks for a driver by name.
+class WindowAudio {
+ public:
+  explicit WindowAudio(Engine& engine) : engine_(engine) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    const bool offscreen = video && std::strcmp(video, "offscreen") == 0;
+    if (offscreen && !SDL_GetHint(SDL_HINT_AUDIODRIVER)) {
+      engine_.GetLog().Info("audio: none under the offscreen video driver");
+      return;
+    }
+    attached_ = AttachMixerAudio(engine_);
+  }
+  ~WindowAudio() {
+    if (attached_) engine_.GetSystem<Audio>().DetachDevice();
+  }
+  WindowAudio(const WindowAudio&) = delete;
+  WindowAudio& operator=(const WindowAudio&) = delete;
+
+ private:
+  Engine& engine_;
+  bool attached_ = false;
+};
+
+}  // namespace
 
 int RunWindowed(Engine& engine, const WindowedOptions& options) {
   std::unique_ptr<SdlWindow> window;
@@ -33,6 +69,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
   window->DrawableSize(width, height);
   engine.SetCanvasSize(width, height);
   engine.GetSystem<Input>().AddSource(std::make_unique<SdlEventSource>(engine));
+  std::optional<WindowAudio> audio;
+  if (options.audio) audio.emplace(engine);
 
   FramePacer pacer;
   // The time counts from the first frame on, so opening the window does not eat into it.
@@ -46,7 +84,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
     window->DrawableSize(width, height);
     renderer->Present(width, height);
     window->Swap();
-    pacer.Wait(engine.TargetFrameRate());
+    pacer.Wait(engine.Paused() ? kPausedFrameRate : engine.TargetFrameRate());
   }
 
   if (!options.screenshot.empty()) {

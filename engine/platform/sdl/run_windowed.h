@@ -1,6 +1,6 @@
 #pragma once
-// The windowed game: opens the window, feeds its events to the input, and runs the engine's
-// frames with drawing until the game asks to quit (window closed, Escape, the engine's
+// The windowed game: opens the window and the sound card, feeds the window's events to the
+// input, and runs the engine's frames with drawing until the game asks to quit (window closed, Escape, the engine's
 // RequestQuit) or the given time is up. The caller shuts the engine down afterwards, which runs
 // the quit handlers.
 
@@ -18,6 +18,7 @@ struct WindowedOptions {
   std::filesystem::path screenshot;  // when set, the last frame is written here as PNG
   bool hidden = false;               // no visible window (with --screenshot on a machine without a display)
   bool vsync = true;
+  bool audio = true;                 // open the sound card (none under the offscreen driver)
 };
 
 // 0 when the run went well; 1 when no window could be opened or the screenshot not written

@@ -21,13 +21,44 @@ void SdlEventSource::Handle(const SDL_Event& event, Input& input) {
       if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) engine_.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) engine_.RequestQuit();
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateCanvasSize(event.window.windowID);
-      // A press whose release goes to another window would otherwise stay down for ever.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LiftEverything(input);
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          engine_.RequestQuit();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateCanvasSize(event.window.windowID);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A press whose release goes to another window would otherwise stay down for ever.
+          LiftEverything(input);
+          focused_ = false;
+          UpdateForeground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          UpdateForeground();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          UpdateForeground();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          UpdateForeground();
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       LiftEverything(input);
+      appInBackground_ = true;
+      UpdateForeground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      appInBackground_ = false;
+      UpdateForeground();
       break;
 
     case SDL_MOUSEBUTTONDOWN:
@@ -112,6 +143,10 @@ glm::vec2 SdlEventSource::TouchPixel(float x, float y) const {
   const auto width = static_cast<float>(engine_.Options().width);
   const auto height = static_cast<float>(engine_.Options().height);
   return {x * width, (1.0f - y) * height};
+}
+
+void SdlEventSource::UpdateForeground() {
+  engine_.GetBackgroundPause().SetInForeground(focused_ && !minimised_ && !appInBackground_);
 }
 
 void SdlEventSource::UpdateCanvasSize(uint32_t windowId) {

@@ -2,7 +2,9 @@
 // Turns the window's SDL events into the engine's input: the left mouse button and every finger
 // on a touch screen become pointer events in canvas pixels (origin bottom-left, y up), and the
 // window's close button, Escape (or a phone's back key) ask the engine to quit. A resize gives
-// the canvas the new drawable size.
+// the canvas the new drawable size. The window is in the foreground while it has the focus and
+// is not minimised (and, on a phone, while the app is not in the background); the engine hears
+// of every change, which pauses the game in the background.
 //
 // A press comes from the mouse or from a finger, never both: the mouse events SDL makes up from
 // touches, and the touches it makes up from the mouse, are dropped. The mouse is finger 0; real
@@ -36,9 +38,13 @@ class SdlEventSource : public InputSource {
   glm::vec2 MousePixel(uint32_t windowId, int x, int y) const;
   glm::vec2 TouchPixel(float x, float y) const;
   void UpdateCanvasSize(uint32_t windowId);
+  void UpdateForeground();
 
   Engine& engine_;
   bool mouseHeld_ = false;
+  bool focused_ = true;
+  bool minimised_ = false;
+  bool appInBackground_ = false;
   std::map<int64_t, int> fingers_;  // SDL finger id -> our finger index
 };
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/async/routine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
@@ -20,9 +21,11 @@ TEST(InputScriptTest, ParsesCommandsCommentsAndNames) {
       "32\tup\n"
       "100 tap 270 480\n"
       "200 press Retry Button  # names may have spaces\n"
-      "200 quit\n",
+      "200 focus off\n"
+      "300 focus on\n"
+      "300 quit\n",
       "run.script");
-  ASSERT_EQ(script.commands.size(), 6u);
+  ASSERT_EQ(script.commands.size(), 8u);
   EXPECT_EQ(script.source, "run.script");
   const auto& c = script.commands;
   EXPECT_EQ(c[0].type, ScriptCommandType::Down);
@@ -34,7 +37,10 @@ TEST(InputScriptTest, ParsesCommandsCommentsAndNames) {
   EXPECT_EQ(c[3].type, ScriptCommandType::Tap);
   EXPECT_EQ(c[4].type, ScriptCommandType::Press);
   EXPECT_EQ(c[4].objectName, "Retry Button");
-  EXPECT_EQ(c[5].type, ScriptCommandType::Quit);
+  EXPECT_EQ(c[5].type, ScriptCommandType::Focus);
+  EXPECT_FALSE(c[5].foreground);
+  EXPECT_TRUE(c[6].foreground);
+  EXPECT_EQ(c[7].type, ScriptCommandType::Quit);
 }
 
 TEST(InputScriptTest, MalformedLineIsAnErrorNamingFileAndLine) {
@@ -54,6 +60,8 @@ TEST(InputScriptTest, MalformedLineIsAnErrorNamingFileAndLine) {
       {"0 press   # nothing to press\n", "run.script:1: expected '<ms> press <ObjectName>'"},
       {"500 up\n400 up\n", "run.script:2: time 400 is earlier than the line before (500)"},
       {"tap\n", "run.script:1: expected '<ms> <command> ...'"},
+      {"0 focus\n", "run.script:1: expected '<ms> focus on' or '<ms> focus off'"},
+      {"0 focus away\n", "run.script:1: expected '<ms> focus on' or '<ms> focus off'"},
   };
   for (const Case& c : cases) {
     try {
@@ -121,6 +129,27 @@ TEST_F(ScriptPlayTest, DragAndQuitFollowTheClock) {
   engine_->RunFor(10.0);
   EXPECT_TRUE(engine_->QuitRequested());
   EXPECT_NEAR(engine_->GetTime().realtime, 0.5, 1e-9);
+}
+
+engine::Routine MarkAfter(int ms, double* at, engine::Engine* e) {
+  co_await engine::Delay(ms);
+  *at = e->GetTime().realtime;
+}
+
+TEST_F(ScriptPlayTest, FocusCommandsPauseOnTheRunsClock) {
+  // The script's clock runs on through the pause, so "focus on" comes at its time; a wait begun
+  // before the pause ends its remaining 500 ms after the return.
+  Play("1000 focus off\n11000 focus on\n");
+  engine_.RunMs(500);
+  double at = -1;
+  MarkAfter(1000, &at, &engine_.Get());
+  engine_.RunMs(600);
+  EXPECT_TRUE(engine_->Paused());
+  engine_.RunMs(10000);
+  EXPECT_FALSE(engine_->Paused());
+  EXPECT_LT(at, 0);
+  engine_.RunMs(1000);
+  EXPECT_NEAR(at, 11.5, 1.0 / 60 + 1e-6);
 }
 
 }  // namespace

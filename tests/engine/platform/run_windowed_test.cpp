@@ -7,11 +7,13 @@
 
 #include <fstream>
 
+#include "engine/audio/audio.h"
 #include "engine/platform/sdl/offscreen_capture.h"
 #include "engine/platform/sdl/run_windowed.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
+#include "tests/support/audio_driver.h"
 #include "tests/support/headless_engine.h"
 
 namespace {
@@ -124,6 +126,41 @@ TEST(CaptureFrameTest, WritesTheHeadlessStateAtTheCanvasSize) {
   EXPECT_EQ(be32(20), 300u);
 
   EXPECT_EQ(engine::CaptureFrame(engine, dir.Path() / "missing" / "x.png"), 1);
+}
+
+// Under the offscreen video driver there is sound only where SDL_AUDIODRIVER names a driver; one
+// that fails is one warning, and the frames go on.
+TEST(RunWindowedTest, OpensTheSoundCardWhenItCanAndPlaysOnWithoutOne) {
+  if (!CanOpenWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+  struct Case {
+    const char* driver;  // null: none named
+    bool device;
+    size_t warnings;
+  };
+  const Case cases[] = {{"nonexistent", false, 1}, {nullptr, false, 0}, {"dummy", true, 0}};
+  for (const Case& c : cases) {
+    evac::test::AudioDriver driver(c.driver);
+    engine::EngineOptions windowed;
+    windowed.headless = false;
+    engine::Engine engine(windowed);
+    engine.CreateScene("Main", 0);
+    auto& audio = engine.GetSystem<engine::Audio>();
+    audio.Define(evac::test::Beep());
+    bool hadDevice = false;
+    auto tick = engine.FrameTicks().Add([&](uint64_t frame) {
+      hadDevice = audio.Device() != nullptr;
+      audio.Play("beep");
+      if (frame == 5) engine.RequestQuit();
+    });
+    engine::WindowedOptions options;
+    options.hidden = true;
+    EXPECT_EQ(engine::RunWindowed(engine, options), 0) << (c.driver ? c.driver : "none");
+    EXPECT_EQ(engine.GetTime().frameCount, 5u);
+    EXPECT_EQ(hadDevice, c.device) << (c.driver ? c.driver : "none");
+    EXPECT_EQ(engine.GetLog().Count(engine::LogLevel::Warning), c.warnings)
+        << (c.driver ? c.driver : "none");
+    EXPECT_EQ(audio.Device(), nullptr) << "closed with the window";
+  }
 }
 
 }  // namespace

@@ -154,4 +154,29 @@ TEST_F(SdlEventSourceTest, LosingFocusLiftsThePointer) {
   EXPECT_TRUE(input().PointerDown());
 }
 
+TEST_F(SdlEventSourceTest, TheWindowIsInTheForegroundWhileFocusedAndNotMinimised) {
+  struct Step {
+    Uint32 type;
+    Uint8 windowEvent;
+    bool foreground;
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},  // still minimised
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, true},
+      {SDL_APP_WILLENTERBACKGROUND, 0, false},
+      {SDL_APP_DIDENTERFOREGROUND, 0, true},
+  };
+  for (const Step& step : steps) {
+    SDL_Event event{};
+    event.type = step.type;
+    event.window.event = step.windowEvent;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    engine.RunFrames(1);
+    EXPECT_EQ(engine->GetBackgroundPause().InForeground(), step.foreground)
+        << step.type << "/" << int(step.windowEvent);
+  }
+}
+
 }  // namespace
