@@ -5,6 +5,7 @@
 #include "camera/camera_components.h"
 #include "engine/boot/boot.h"
 #include "runner/runner_components.h"
+#include "shooting/shooting_components.h"
 #include "ui/ui_components.h"
 
 namespace evac {
@@ -13,6 +14,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterAppComponents(registry);
   RegisterCameraComponents(registry);
   RegisterRunnerComponents(registry);
+  RegisterShootingComponents(registry);
   RegisterUiComponents(registry);
 }
 
