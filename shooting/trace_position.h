@@ -8,7 +8,8 @@
 namespace evac {
 
 inline nlohmann::ordered_json TracePosition(glm::vec3 p) {
-  auto cm = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+  // In double: a float rounded to centimetres prints as 0.07999999821186066.
+  auto cm = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
   return {cm(p.x), cm(p.y), cm(p.z)};
 }
 

@@ -94,6 +94,7 @@ CrowdScenario::CrowdScenario(GameState initial) {
   engine.RunFrames(1);  // the course loads and bakes
   gameState = std::make_shared<ObservableValue<GameState>>(initial);
   lookPoint = std::make_shared<ObservableValue<glm::vec3>>(glm::vec3(0.0f));
+  aimPosition = std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f));
 }
 
 CrowdScenario::~CrowdScenario() {
@@ -128,7 +129,7 @@ LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
       .content = content,
       .gameState = gameState,
       .Level = std::make_shared<const evac::Level>(container),
-      .aimPosition = std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f)),
+      .aimPosition = aimPosition,
       .look_point = lookPoint,
       .cam_target = std::make_shared<ObservableValue<engine::Ref<engine::Transform>>>(),
   });

@@ -72,6 +72,7 @@ class CrowdScenario {
   HeadlessEngine engine;
   std::shared_ptr<ObservableValue<GameState>> gameState;
   std::shared_ptr<ObservableValue<glm::vec3>> lookPoint;
+  std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;  // the reticle's place, for the gun
   std::vector<nlohmann::ordered_json> trace;
   std::vector<std::string> errors;  // error lines of the engine log
   std::shared_ptr<LevelPm> level;
