@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/content/content_system.h"
 #include "engine/fx/particle_system.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/colliders.h"
@@ -41,6 +42,12 @@ engine::Ref<Ball> BallOf(const engine::Ref<WreckingBallView>& prop) {
 
 bool Dead(const engine::Ref<RunnerView>& runner) {
   return !runner->Owner().FindComponent<engine::CapsuleCollider>()->Enabled();
+}
+
+// Where to hang the wrecking-ball template so that its ball's centre is at `ball`.
+glm::vec3 HangSoTheBallIsAt(CrowdScenario& s, glm::vec3 ball) {
+  auto prop = s.engine->GetSystem<engine::ContentSystem>().TemplateRoot("WreckingBall");
+  return ball - prop->GetTransform().Find("Ball")->LocalPosition();
 }
 
 // A point `distance` from `centre` on the ground, `degrees` off the -z axis.
@@ -115,7 +122,7 @@ TEST(WreckingBall, ABlastReleasesABallInRangeAndALaterBulletOnItIsRefused) {
   CrowdScenario s;
   s.Build({.runners = {{.position = {0, 0, 100}}},
            .barrels = {{.position = {0, 0, 40}}},
-           .wreckingBalls = {{.position = {0, 6, 46}}}});
+           .wreckingBalls = {{.position = HangSoTheBallIsAt(s, {0, 4, 46})}}});
   s.engine.RunFrames(1);
   auto ball = BallOf(Roots<WreckingBallView>().at(0));
   ASSERT_TRUE(ball->_rigidbody->IsKinematic());
@@ -139,7 +146,7 @@ TEST(WreckingBall, AReleasedBallRollsIntoTheZombiesRunningAtItAndKillsEachOne) {
   s.Build({.runners = {{.position = {0, 0, 100}},                     // what the zombies chase
                        {.position = {-0.7f, 0, 4}, .type = kZombie},
                        {.position = {0.7f, 0, 4}, .type = kZombie}},
-           .wreckingBalls = {{.position = {0, 1.2f, 12}}}});  // hanging low enough to touch the road
+           .wreckingBalls = {{.position = HangSoTheBallIsAt(s, {0, 1.2f, 12})}}});  // touching the road
   s.engine.RunFrames(1);
   s.gameState->SetValue(GameState::PLAY);
   auto ball = BallOf(Roots<WreckingBallView>().at(0));
@@ -156,7 +163,7 @@ TEST(WreckingBall, AReleasedBallRollsIntoTheZombiesRunningAtItAndKillsEachOne) {
 TEST(WreckingBall, ACivilianTheBallFallsOnIsUnaffected) {
   CrowdScenario s;
   s.Build({.runners = {{.position = {0, 0, 12}, .state = kWaiting}},
-           .wreckingBalls = {{.position = {0, 4, 12}}}});
+           .wreckingBalls = {{.position = HangSoTheBallIsAt(s, {0, 4, 12})}}});
   s.engine.RunFrames(1);
   s.gameState->SetValue(GameState::PLAY);
   auto ball = BallOf(Roots<WreckingBallView>().at(0));
