@@ -12,7 +12,7 @@ class GunPM : public BaseDisposable {
   explicit GunPM(Ctx ctx) : _ctx(ctx) {}
 
  private:
-  Ctx _ctx;
+  [[maybe_unused]] Ctx _ctx;  // empty: the gun decides nothing
 };
 
 }  // namespace evac

@@ -71,7 +71,7 @@ TEST(ShootingContent, TheHudCentresItsReticleAndFiresWhileTheFingerIsHeld) {
   game.Headless().RunMs(1000);
   const auto shots = game.Records("shot");
   EXPECT_NEAR(static_cast<int>(shots.size()), 20, 1);
-  for (const auto& shot : shots) EXPECT_EQ(shot["aim"], json::parse("[270.0, 480.0]"));
+  for (const auto& shot : shots) EXPECT_EQ(shot["aim"], nlohmann::ordered_json::parse("[270.0, 480.0]"));
   EXPECT_EQ(game.LogCount("error"), 0u);
 }
 
