@@ -5,6 +5,9 @@
 #include "camera/camera_view.h"
 #include "engine/content/component_registry.h"
 #include "runner/runner_view.h"
+#include "shooting/barrel_view.h"
+#include "shooting/gun_view.h"
+#include "shooting/wrecking_ball_view.h"
 #include "ui/game_info_view.h"
 
 namespace evac {
@@ -24,15 +27,24 @@ Ref<SceneObject> LoadTemplateObject(const nlohmann::json& value, const FieldCont
   return object;
 }
 
+// Whether a template list that leaves the field out is broken content: every level has a gun,
+// and any level description may list barrels and wrecking balls.
+enum class Need { Optional, Required };
+
 // A field naming one template, kept as its root object and, where the view type is known, as
 // that view (which the template's root must carry).
 template <class View>
 void TemplateField(engine::TypeBuilder<PrefabsInfo>& type, const char* name, Ref<View> PrefabsInfo::*typed,
-                   Ref<SceneObject> PrefabsInfo::Objects::*object) {
-  type.Custom(name, [typed, object](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
+                   Ref<SceneObject> PrefabsInfo::Objects::*object, Need need = Need::Optional) {
+  auto load = [typed, object](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
     info.objects.*object = LoadTemplateObject(value, ctx);
     engine::LoadValue(value, ctx, info.*typed);
-  });
+  };
+  if (need == Need::Required) {
+    type.RequiredCustom(name, load);
+  } else {
+    type.Custom(name, load);
+  }
 }
 
 // The same for a template whose view type is not part of the game yet: only the object is kept.
@@ -60,9 +72,9 @@ void RegisterPrefabsInfo(engine::ComponentRegistry& registry) {
       info.objects.elevators.push_back(LoadTemplateObject(value[i], ctx.Element(i)));
     }
   });
-  ObjectField(type, "gunView", &O::gunView);
-  ObjectField(type, "barrelView", &O::barrelView);
-  ObjectField(type, "wreckingBall", &O::wreckingBall);
+  TemplateField(type, "gunView", &PrefabsInfo::gunView, &O::gunView, Need::Required);
+  TemplateField(type, "barrelView", &PrefabsInfo::barrelView, &O::barrelView, Need::Required);
+  TemplateField(type, "wreckingBall", &PrefabsInfo::wreckingBall, &O::wreckingBall, Need::Required);
   ObjectField(type, "helpView", &O::helpView);
   ObjectField(type, "flyCameraView", &O::flyCameraView);
 }

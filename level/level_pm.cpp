@@ -5,6 +5,9 @@
 
 #include "core/ticks.h"
 #include "runner/runner_entity.h"
+#include "shooting/barrel_entity.h"
+#include "shooting/gun_entity.h"
+#include "shooting/wrecking_ball_entity.h"
 
 namespace evac {
 
@@ -78,13 +81,39 @@ void LevelPm::SpawnRunners() {
   }
 }
 
-// Party triggers, elevators, barrels, wrecking balls, the gun, help points and fly cameras come
-// with the props and the shooting; their steps keep their places in the level's construction.
+// Party triggers, elevators, help points and fly cameras come with the props; their steps keep
+// their places in the level's construction.
 void LevelPm::SpawnPartyTriggers() {}
 void LevelPm::SpawnElevators() {}
-void LevelPm::SpawnBarrels() {}
-void LevelPm::SpawnWreckingBalls() {}
-void LevelPm::SpawnGun() {}
+
+void LevelPm::SpawnBarrels() {
+  for (const auto& record : _ctx.Level->barrels) {
+    AddUnsafe(std::make_shared<BarrelEntity>(BarrelEntity::Ctx{
+        .view = _ctx.content->GetBarrel(),
+        .barrel = record,
+        .flyCamerasIamObject = flyCamerasIamObject,
+    }));
+  }
+}
+
+void LevelPm::SpawnWreckingBalls() {
+  for (const auto& record : _ctx.Level->wreckinBalls) {
+    AddUnsafe(std::make_shared<WreckingBallEntity>(WreckingBallEntity::Ctx{
+        .view = _ctx.content->GetWreckingBall(),
+        .wreckinBall = record,
+        .flyCamerasIamObject = flyCamerasIamObject,
+    }));
+  }
+}
+
+void LevelPm::SpawnGun() {
+  AddUnsafe(std::make_shared<GunEntity>(GunEntity::Ctx{
+      .view = _ctx.content->GetGun(),
+      .aimPosition = _ctx.aimPosition,
+      .gameState = _ctx.gameState,
+  }));
+}
+
 void LevelPm::SpawnHelps() {}
 void LevelPm::FlyCameras() {}
 

@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/boot/boot.h"
 #include "runner/runner_components.h"
+#include "shooting/shooting_components.h"
 #include "ui/ui_components.h"
 
 namespace evac {
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterAppComponents(registry);
   RegisterCameraComponents(registry);
   RegisterRunnerComponents(registry);
+  RegisterShootingComponents(registry);
   RegisterUiComponents(registry);
 }
 

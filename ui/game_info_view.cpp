@@ -3,6 +3,7 @@
 #include "core/lifetime.h"
 #include "engine/content/scene_manager.h"
 #include "engine/loop/engine.h"
+#include "shooting/aim_entity.h"
 
 namespace evac {
 
@@ -14,6 +15,19 @@ void GameInfoView::SetMain(ctx context) {
           if (self) self->LevelConunter(i);
         }),
         *this);
+  CreateAim();
+}
+
+// The reticle lives as long as the HUD.
+void GameInfoView::CreateAim() {
+  _aim = AddTo(std::make_shared<AimEntity>(AimEntity::Ctx{
+                   .view = aimView,
+                   .drag = _ctx.drag,
+                   .aimPosition = _ctx.aimPosition,
+                   .canvas = canvas,
+                   .gameState = _ctx.gameState,
+               }),
+               *this);
 }
 
 void GameInfoView::LevelConunter(int i) {

@@ -1,6 +1,6 @@
 #pragma once
-// The heads-up display of the main scene. For now it shows the level label, "Level 3" for level
-// index 2 (the raw index plus one, growing past the size of the level set).
+// The heads-up display of the main scene. It shows the level label, "Level 3" for level index 2
+// (the raw index plus one, growing past the size of the level set), and hosts the reticle.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -10,9 +10,13 @@
 #include "core/reactive_trigger.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 
 namespace evac {
+
+class AimEntity;
+class AimView;
 
 class GameInfoView : public engine::Component {
  public:
@@ -25,7 +29,10 @@ class GameInfoView : public engine::Component {
     std::shared_ptr<ReactiveTrigger> onClick;
   };
 
-  engine::Ref<engine::Text> levelnumText;  // set in the scene
+  // ---- set in the scene
+  engine::Ref<engine::Text> levelnumText;
+  engine::Ref<AimView> aimView;         // the reticle
+  engine::Ref<engine::Canvas> canvas;  // the HUD's canvas, which bounds the reticle
 
   // Called once by the user interface entity, while the state is still NONE.
   void SetMain(ctx context);
@@ -34,9 +41,11 @@ class GameInfoView : public engine::Component {
 
  private:
   void LevelConunter(int i);
+  void CreateAim();
 
   ctx _ctx;
   int sceneCount = 0;  // level scenes in the build
+  std::shared_ptr<AimEntity> _aim;
 };
 
 }  // namespace evac

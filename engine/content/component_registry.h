@@ -87,10 +87,11 @@ class TypeBuilder {
   // A field with a loader of its own: it reads the JSON value and fails through `ctx`.
   using CustomLoader = std::function<void(T&, const nlohmann::json&, const FieldContext&)>;
   TypeBuilder& Custom(std::string name, CustomLoader load) {
-    return Add(std::move(name), false,
-               [load = std::move(load)](void* target, const nlohmann::json& value, const FieldContext& ctx) {
-                 load(*static_cast<T*>(target), value, ctx);
-               });
+    return AddCustom(std::move(name), false, std::move(load));
+  }
+  // The same, and a document that leaves it out is an error.
+  TypeBuilder& RequiredCustom(std::string name, CustomLoader load) {
+    return AddCustom(std::move(name), true, std::move(load));
   }
 
  private:
@@ -99,6 +100,12 @@ class TypeBuilder {
     return [member](void* target, const nlohmann::json& value, const FieldContext& ctx) {
       LoadValue(value, ctx, static_cast<T*>(target)->*member);
     };
+  }
+  TypeBuilder& AddCustom(std::string name, bool required, CustomLoader load) {
+    return Add(std::move(name), required,
+               [load = std::move(load)](void* target, const nlohmann::json& value, const FieldContext& ctx) {
+                 load(*static_cast<T*>(target), value, ctx);
+               });
   }
   TypeBuilder& Add(std::string name, bool required, decltype(FieldInfo::load) load) {
     if (info_.FindField(name)) {

@@ -11,6 +11,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
 #include "runner/runner_components.h"
+#include "shooting/shooting_components.h"
 
 namespace evac::test {
 
@@ -18,10 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hands out the runner template; the level's other objects are not spawned by these tests.
-class RunnerOnlyContent : public IContent {
+// Hands out the templates of the runners and the shooting; the level's other objects are not
+// spawned by these tests.
+class ScenarioContent : public IContent {
  public:
-  explicit RunnerOnlyContent(engine::Ref<engine::SceneObject> runner) : runner_(std::move(runner)) {}
+  ScenarioContent(engine::ContentSystem& content, const std::string& runner)
+      : runner_(content.TemplateRoot(runner)),
+        barrel_(content.TemplateRoot("Barrel")),
+        gun_(content.TemplateRoot("Gun")),
+        wreckingBall_(content.TemplateRoot("WreckingBall")) {}
   std::shared_ptr<const LevelContainer> GetLevelContainer(int) override { return nullptr; }
   engine::Ref<CameraView> GetCamera() override { return {}; }
   engine::Ref<engine::SceneObject> GetFinishObj() override { return {}; }
@@ -29,16 +35,24 @@ class RunnerOnlyContent : public IContent {
   engine::Ref<engine::SceneObject> GetRunner() override { return runner_; }
   engine::Ref<engine::SceneObject> GetPartyTrigger() override { return {}; }
   engine::Ref<engine::SceneObject> GetElevator(ElevtorType, int) override { return {}; }
-  engine::Ref<engine::SceneObject> GetBarrel() override { return {}; }
-  engine::Ref<engine::SceneObject> GetGun() override { return {}; }
+  engine::Ref<engine::SceneObject> GetBarrel() override { return barrel_; }
+  engine::Ref<engine::SceneObject> GetGun() override { return gun_; }
   engine::Ref<engine::SceneObject> GetHelp() override { return {}; }
-  engine::Ref<engine::SceneObject> GetWreckingBall() override { return {}; }
+  engine::Ref<engine::SceneObject> GetWreckingBall() override { return wreckingBall_; }
   engine::Ref<engine::SceneObject> GetFlyCamera() override { return {}; }
   void Dispose() override {}
 
  private:
   engine::Ref<engine::SceneObject> runner_;
+  engine::Ref<engine::SceneObject> barrel_;
+  engine::Ref<engine::SceneObject> gun_;
+  engine::Ref<engine::SceneObject> wreckingBall_;
 };
+
+void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
+  RegisterRunnerComponents(registry);
+  RegisterShootingComponents(registry);
+}
 
 void Write(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -50,8 +64,12 @@ void MakeContent(const fs::path& root) {
   const fs::path repo = fs::path(EVAC_SOURCE_DIR) / "content";
   fs::copy_file(repo / "project.json", root / "project.json");
   fs::create_directories(root / "Templates");
-  fs::copy_file(repo / "Templates/Runner.json", root / "Templates/Runner.json");
+  for (const char* name : {"Runner", "Gun", "Barrel", "WreckingBall", "Reticle", "HitFlash", "BulletFx"}) {
+    const std::string file = std::string("Templates/") + name + ".json";
+    fs::copy_file(repo / file, root / file);
+  }
   fs::copy(repo / "Animators", root / "Animators", fs::copy_options::recursive);
+  fs::copy(repo / "Materials", root / "Materials", fs::copy_options::recursive);
   Write(root / "Templates/OneBodyRunner.json", R"({"name": "OneBodyRunner",
     "components": [{"type": "RunnerView", "skin": ["Zombie"]}, {"type": "NavAgent", "enabled": false}],
     "children": [{"name": "Zombie", "components": [{"type": "Animator", "controller": "Runner"}]}]})");
@@ -71,11 +89,12 @@ CrowdScenario::CrowdScenario(GameState initial) {
   engine->GetLog().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
   });
-  engine::Boot(*engine, {.contentDir = content_.Path(), .registerComponents = RegisterRunnerComponents});
+  engine::Boot(*engine, {.contentDir = content_.Path(), .registerComponents = RegisterScenarioComponents});
   engine->GetSystem<engine::SceneManager>().LoadSceneAdditive(1);
   engine.RunFrames(1);  // the course loads and bakes
   gameState = std::make_shared<ObservableValue<GameState>>(initial);
   lookPoint = std::make_shared<ObservableValue<glm::vec3>>(glm::vec3(0.0f));
+  aimPosition = std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f));
 }
 
 CrowdScenario::~CrowdScenario() {
@@ -97,13 +116,20 @@ LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
     record->party = r.party;
     container.runners.push_back(record);
   }
-  auto content = std::make_shared<RunnerOnlyContent>(
-      engine->GetSystem<engine::ContentSystem>().TemplateRoot(plan.runnerTemplate));
+  for (const PropPlan& p : plan.barrels) {
+    container.barrels.push_back(std::make_shared<LevelContainer::BarrelObject>(
+        LevelContainer::BarrelObject{.position = p.position, .aimIndex = p.aimIndex}));
+  }
+  for (const PropPlan& p : plan.wreckingBalls) {
+    container.wreckinBalls.push_back(std::make_shared<LevelContainer::WreckingBallObject>(
+        LevelContainer::WreckingBallObject{.position = p.position, .aimIndex = p.aimIndex}));
+  }
+  auto content = std::make_shared<ScenarioContent>(engine->GetSystem<engine::ContentSystem>(), plan.runnerTemplate);
   level = std::make_shared<LevelPm>(LevelPm::ctx{
       .content = content,
       .gameState = gameState,
       .Level = std::make_shared<const evac::Level>(container),
-      .aimPosition = std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f)),
+      .aimPosition = aimPosition,
       .look_point = lookPoint,
       .cam_target = std::make_shared<ObservableValue<engine::Ref<engine::Transform>>>(),
   });

@@ -1,7 +1,8 @@
 #pragma once
-// A level on the headless engine for the crowd's scenario tests: the game's runner template and
-// physics settings from the repository's content, a straight course whose ground bakes the
-// navigation mesh, and a LevelPm built from a hand-made list of runners.
+// A level on the headless engine for the crowd's and the shooting's scenario tests: the game's
+// runner and shooting templates and physics settings from the repository's content, a straight
+// course whose ground bakes the navigation mesh, and a LevelPm built from a hand-made list of
+// runners, barrels and wrecking balls (every level has its gun).
 //
 //   CrowdScenario s;
 //   auto& level = s.Build({{.position = {0, 0, 10}}, {.position = {0, 0, 0}, .type = RunnerType::zombie}});
@@ -30,8 +31,16 @@ struct RunnerPlan {
   int party = 0;
 };
 
+// A barrel or a wrecking ball.
+struct PropPlan {
+  glm::vec3 position{0.0f};
+  int aimIndex = 0;
+};
+
 struct LevelPlan {
   std::vector<RunnerPlan> runners;
+  std::vector<PropPlan> barrels{};
+  std::vector<PropPlan> wreckingBalls{};
   glm::vec3 finish{0.0f, 0.0f, 150.0f};
   float speedUp = 1.0f;
   // "OneBodyRunner" has only the zombie body: a content error for any civilian.
@@ -63,6 +72,7 @@ class CrowdScenario {
   HeadlessEngine engine;
   std::shared_ptr<ObservableValue<GameState>> gameState;
   std::shared_ptr<ObservableValue<glm::vec3>> lookPoint;
+  std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;  // the reticle's place, for the gun
   std::vector<nlohmann::ordered_json> trace;
   std::vector<std::string> errors;  // error lines of the engine log
   std::shared_ptr<LevelPm> level;
