@@ -6,11 +6,12 @@
 #include "app/icontent.h"
 #include "app/level.h"
 #include "app/level_container.h"
+#include "app/prefabs_info.h"
 #include "engine/boot/boot.h"
 #include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
-#include "runner/runner_components.h"
+#include "main/game_boot.h"
 
 namespace evac::test {
 
@@ -18,25 +19,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hands out the runner template; the level's other objects are not spawned by these tests.
-class RunnerOnlyContent : public IContent {
+// Hands out the templates of the content's PrefabsInfo, as the game's content provider does.
+class TemplateContent : public IContent {
  public:
-  explicit RunnerOnlyContent(engine::Ref<engine::SceneObject> runner) : runner_(std::move(runner)) {}
+  explicit TemplateContent(engine::Ref<PrefabsInfo> prefabs, engine::Ref<engine::SceneObject> runner)
+      : prefabs_(std::move(prefabs)), runner_(std::move(runner)) {}
   std::shared_ptr<const LevelContainer> GetLevelContainer(int) override { return nullptr; }
-  engine::Ref<CameraView> GetCamera() override { return {}; }
-  engine::Ref<engine::SceneObject> GetFinishObj() override { return {}; }
-  engine::Ref<CanvasTextView> GetCanvasText() override { return {}; }
+  engine::Ref<CameraView> GetCamera() override { return prefabs_->camera; }
+  engine::Ref<engine::SceneObject> GetFinishObj() override { return prefabs_->finishObj; }
+  engine::Ref<CanvasTextView> GetCanvasText() override { return prefabs_->canvasTextView; }
   engine::Ref<engine::SceneObject> GetRunner() override { return runner_; }
-  engine::Ref<engine::SceneObject> GetPartyTrigger() override { return {}; }
-  engine::Ref<engine::SceneObject> GetElevator(ElevtorType, int) override { return {}; }
-  engine::Ref<engine::SceneObject> GetBarrel() override { return {}; }
-  engine::Ref<engine::SceneObject> GetGun() override { return {}; }
-  engine::Ref<engine::SceneObject> GetHelp() override { return {}; }
-  engine::Ref<engine::SceneObject> GetWreckingBall() override { return {}; }
-  engine::Ref<engine::SceneObject> GetFlyCamera() override { return {}; }
+  engine::Ref<engine::SceneObject> GetPartyTrigger() override { return Objects().partyTriggerView; }
+  engine::Ref<engine::SceneObject> GetElevator(ElevtorType type, int index) override {
+    return Objects().elevators.at(type == ElevtorType::blue ? 0 : static_cast<size_t>(index));
+  }
+  engine::Ref<engine::SceneObject> GetBarrel() override { return Objects().barrelView; }
+  engine::Ref<engine::SceneObject> GetGun() override { return Objects().gunView; }
+  engine::Ref<engine::SceneObject> GetHelp() override { return Objects().helpView; }
+  engine::Ref<engine::SceneObject> GetWreckingBall() override { return Objects().wreckingBall; }
+  engine::Ref<engine::SceneObject> GetFlyCamera() override { return Objects().flyCameraView; }
   void Dispose() override {}
 
  private:
+  const PrefabsInfo::Objects& Objects() const { return prefabs_->objects; }
+
+  engine::Ref<PrefabsInfo> prefabs_;
   engine::Ref<engine::SceneObject> runner_;
 };
 
@@ -45,13 +52,13 @@ void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file) << text;
 }
 
-// The repository's runner template and physics settings, on a course of the tests' own.
+// The repository's templates and physics settings, on a course of the tests' own.
 void MakeContent(const fs::path& root) {
   const fs::path repo = fs::path(EVAC_SOURCE_DIR) / "content";
   fs::copy_file(repo / "project.json", root / "project.json");
-  fs::create_directories(root / "Templates");
-  fs::copy_file(repo / "Templates/Runner.json", root / "Templates/Runner.json");
-  fs::copy(repo / "Animators", root / "Animators", fs::copy_options::recursive);
+  for (const char* folder : {"Templates", "Animators", "Materials"}) {
+    fs::copy(repo / folder, root / folder, fs::copy_options::recursive);
+  }
   Write(root / "Templates/OneBodyRunner.json", R"({"name": "OneBodyRunner",
     "components": [{"type": "RunnerView", "skin": ["Zombie"]}, {"type": "NavAgent", "enabled": false}],
     "children": [{"name": "Zombie", "components": [{"type": "Animator", "controller": "Runner"}]}]})");
@@ -71,7 +78,7 @@ CrowdScenario::CrowdScenario(GameState initial) {
   engine->GetLog().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
   });
-  engine::Boot(*engine, {.contentDir = content_.Path(), .registerComponents = RegisterRunnerComponents});
+  engine::Boot(*engine, {.contentDir = content_.Path(), .registerComponents = RegisterGameComponents});
   engine->GetSystem<engine::SceneManager>().LoadSceneAdditive(1);
   engine.RunFrames(1);  // the course loads and bakes
   gameState = std::make_shared<ObservableValue<GameState>>(initial);
@@ -97,10 +104,18 @@ LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
     record->party = r.party;
     container.runners.push_back(record);
   }
-  auto content = std::make_shared<RunnerOnlyContent>(
-      engine->GetSystem<engine::ContentSystem>().TemplateRoot(plan.runnerTemplate));
+  auto share = [](auto& list, const auto& records) {
+    for (const auto& record : records) list.push_back(std::make_shared<const std::decay_t<decltype(record)>>(record));
+  };
+  share(container.partyTriggers, plan.partyTriggers);
+  share(container.elevators, plan.elevators);
+  share(container.helps, plan.helps);
+  share(container.cameras, plan.cameras);
+  auto& content = engine->GetSystem<engine::ContentSystem>();
+  auto templates = std::make_shared<TemplateContent>(content.TemplateComponent<PrefabsInfo>("PrefabsInfo"),
+                                                     content.TemplateRoot(plan.runnerTemplate));
   level = std::make_shared<LevelPm>(LevelPm::ctx{
-      .content = content,
+      .content = templates,
       .gameState = gameState,
       .Level = std::make_shared<const evac::Level>(container),
       .aimPosition = std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f)),

@@ -1,7 +1,7 @@
 #pragma once
-// A level on the headless engine for the crowd's scenario tests: the game's runner template and
-// physics settings from the repository's content, a straight course whose ground bakes the
-// navigation mesh, and a LevelPm built from a hand-made list of runners.
+// A level on the headless engine for the crowd's scenario tests: the game's templates and physics
+// settings from the repository's content, a straight course whose ground bakes the navigation
+// mesh, and a LevelPm built from a hand-made list of runners (and props).
 //
 //   CrowdScenario s;
 //   auto& level = s.Build({{.position = {0, 0, 10}}, {.position = {0, 0, 0}, .type = RunnerType::zombie}});
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/game_enums.h"
+#include "app/level_container.h"
 #include "core/observable_value.h"
 #include "engine/scene/ref.h"
 #include "level/level_pm.h"
@@ -36,6 +37,10 @@ struct LevelPlan {
   float speedUp = 1.0f;
   // "OneBodyRunner" has only the zombie body: a content error for any civilian.
   std::string runnerTemplate = "Runner";
+  std::vector<LevelContainer::PartyTriggerObject> partyTriggers{};
+  std::vector<LevelContainer::ElevatorObject> elevators{};
+  std::vector<LevelContainer::HelpObject> helps{};
+  std::vector<LevelContainer::FlyCameraObject> cameras{};
 };
 
 class CrowdScenario {
