@@ -1,5 +1,7 @@
 #include "props/finish_view.h"
 
+#include <cmath>
+
 #include "core/lifetime.h"
 #include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
@@ -115,7 +117,7 @@ void FinishView::SetTimeScale(float scale) const {
   float& timeScale = GetEngine().GetTime().timeScale;
   if (timeScale == scale) return;
   timeScale = scale;
-  GetEngine().GetTrace().Record("time_scale", {{"value", scale}});
+  GetEngine().GetTrace().Record("time_scale", {{"value", std::round(scale * 1000.0) / 1000.0}});
 }
 
 }  // namespace evac
