@@ -22,8 +22,8 @@ void SmileParticlesView::CreateParticles() { Bursts(engine::Ref<SmileParticlesVi
 engine::Routine SmileParticlesView::Bursts(engine::Ref<SmileParticlesView> self) {
   co_await engine::Delay(kStartMs);
   if (!self || self->particles.empty()) co_return;
-  engine::Random& random = self->GetEngine().GetRandom();
   for (int burst = 0; burst < kBursts; ++burst) {
+    engine::Random& random = self->GetEngine().GetRandom();
     const float dx = random.Range(-0.5f, 0.5f);
     const float dy = random.Range(0.0f, 0.5f);
     const float dz = random.Range(-0.5f, 0.5f);
