@@ -18,7 +18,8 @@ class PrefabsInfo;
 
 // `levels` as LoadLevelDescriptions returned them. Throws engine::ContentError naming the level
 // file and the field of the first record without a template.
-void CheckLevelTemplates(engine::Engine& engine, const std::vector<std::shared_ptr<const LevelContainer>>& levels,
+void CheckLevelTemplates(engine::Engine& engine,
+                         const std::vector<std::shared_ptr<const LevelContainer>>& levels,
                          const PrefabsInfo& prefabs);
 
 }  // namespace evac

@@ -119,7 +119,10 @@ void LevelPm::SpawnGun() {}
 
 void LevelPm::SpawnHelps() {
   for (const auto& record : _ctx.Level->helps) {
-    AddUnsafe(std::make_shared<HelpEntity>(HelpEntity::ctx{.view = _ctx.content->GetHelp(), .help = record}));
+    AddUnsafe(std::make_shared<HelpEntity>(HelpEntity::ctx{
+        .view = _ctx.content->GetHelp(),
+        .help = record,
+    }));
   }
 }
 

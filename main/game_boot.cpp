@@ -26,8 +26,8 @@ void BootGame(engine::Engine& engine, const std::filesystem::path& contentDir) {
   // The descriptions are read again, and kept, when the game's root is built; reading them here
   // stops a broken one, or one with an object no template makes, before the first frame.
   const auto levels = LoadLevelDescriptions(engine);
-  CheckLevelTemplates(engine, levels,
-                      engine.GetSystem<engine::ContentSystem>().TemplateComponent<PrefabsInfo>("PrefabsInfo").Get());
+  auto& content = engine.GetSystem<engine::ContentSystem>();
+  CheckLevelTemplates(engine, levels, content.TemplateComponent<PrefabsInfo>("PrefabsInfo").Get());
 }
 
 }  // namespace evac

@@ -14,7 +14,9 @@ void ElevatorView::SetMain(Ctx ctx) {
   partyNum = _ctx.PartyNum;
   index = _ctx.index;
   anim = Owner().FindComponent<engine::Animator>();
-  if (!anim) throw std::runtime_error("the elevator \"" + Owner().Name() + "\" has no Animator to open with");
+  if (!anim) {
+    throw std::runtime_error("the elevator \"" + Owner().Name() + "\" has no Animator to open");
+  }
 
   engine::Ref<ElevatorView> self(this);
   AddTo(_ctx.party->SubscribeWithSkip([self](int i) {

@@ -11,7 +11,9 @@ namespace evac {
 void FlyCameraView::SetMain(ctx context) {
   _ctx = std::move(context);
   vCam = Owner().FindComponent<engine::VirtualCamera>();
-  if (!vCam) throw std::runtime_error("the fly camera \"" + Owner().Name() + "\" has no VirtualCamera");
+  if (!vCam) {
+    throw std::runtime_error("the fly camera \"" + Owner().Name() + "\" has no VirtualCamera");
+  }
   delay = _ctx._delay;
   aimIndex = _ctx._aimIndex;
 

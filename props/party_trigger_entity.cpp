@@ -10,7 +10,8 @@ namespace evac {
 
 PartyTriggerEntity::PartyTriggerEntity(ctx context) : _ctx(std::move(context)) {
   const LevelContainer::PartyTriggerObject& record = *_ctx.trigger;
-  _view = PlaceProp<PartyTriggerView>(_ctx.view, record.position, record.roatation, "party trigger");
+  _view =
+      PlaceProp<PartyTriggerView>(_ctx.view, record.position, record.roatation, "party trigger");
   _pm = AddUnsafe(std::make_shared<PartyTriggerPm>(PartyTriggerPm::ctx{}));
   _view->SetMain({.num = record.partyNum, .party = _ctx.party});
 }

@@ -12,7 +12,7 @@ class PartyTriggerPm : public BaseDisposable {
   explicit PartyTriggerPm(ctx context) : _ctx(context) {}
 
  private:
-  ctx _ctx;
+  [[maybe_unused]] ctx _ctx;  // empty: the trigger decides nothing here
 };
 
 }  // namespace evac

@@ -24,7 +24,8 @@ engine::Ref<View> PlaceProp(const engine::Ref<engine::SceneObject>& original, gl
   engine::Ref<View> view = object->FindComponent<View>();
   if (!view) {
     engine::Destroy(object);
-    throw std::runtime_error("the " + kind + " template \"" + original->Name() + "\" has no view on its root");
+    throw std::runtime_error("the " + kind + " template \"" + original->Name() +
+                             "\" has no view on its root");
   }
   return view;
 }

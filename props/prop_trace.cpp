@@ -14,7 +14,8 @@ float Centimetres(float v) { return std::round(v * 100.0f) / 100.0f; }
 
 }  // namespace
 
-void TraceProp(const engine::Component& view, const std::string& type, nlohmann::ordered_json fields) {
+void TraceProp(const engine::Component& view, const std::string& type,
+               nlohmann::ordered_json fields) {
   engine::Trace& trace = view.GetEngine().GetTrace();
   if (!trace.Enabled()) return;
   const glm::vec3 p = view.GetTransform().Position();

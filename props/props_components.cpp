@@ -13,7 +13,8 @@
 namespace evac {
 
 void RegisterPropsComponents(engine::ComponentRegistry& registry) {
-  registry.RegisterEnum<ElevtorType>("ElevtorType", {{"red", ElevtorType::red}, {"blue", ElevtorType::blue}});
+  registry.RegisterEnum<ElevtorType>("ElevtorType",
+                                     {{"red", ElevtorType::red}, {"blue", ElevtorType::blue}});
 
   registry.Register<FinishView>("FinishView")
       .RequiredField("helicopter", &FinishView::helicopter)
@@ -26,7 +27,8 @@ void RegisterPropsComponents(engine::ComponentRegistry& registry) {
       .Field("zombies", &FinishView::zombies)
       .Field("civilians", &FinishView::civilians);
   registry.Register<FinshCameraTrigger>("FinshCameraTrigger");
-  registry.Register<SmileParticlesView>("SmileParticlesView").Field("particles", &SmileParticlesView::particles);
+  registry.Register<SmileParticlesView>("SmileParticlesView")
+      .Field("particles", &SmileParticlesView::particles);
 
   registry.Register<ElevatorView>("ElevatorView")
       .Field("elevatorType", &ElevatorView::type)  // "type" names the component itself

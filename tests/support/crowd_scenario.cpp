@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // Hands out the templates of the content's PrefabsInfo, as the game's content provider does.
 class TemplateContent : public IContent {
  public:
-  explicit TemplateContent(engine::Ref<PrefabsInfo> prefabs, engine::Ref<engine::SceneObject> runner)
+  TemplateContent(engine::Ref<PrefabsInfo> prefabs, engine::Ref<engine::SceneObject> runner)
       : prefabs_(std::move(prefabs)), runner_(std::move(runner)) {}
   std::shared_ptr<const LevelContainer> GetLevelContainer(int) override { return nullptr; }
   engine::Ref<CameraView> GetCamera() override { return prefabs_->camera; }
@@ -78,7 +78,8 @@ CrowdScenario::CrowdScenario(GameState initial) {
   engine->GetLog().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
   });
-  engine::Boot(*engine, {.contentDir = content_.Path(), .registerComponents = RegisterGameComponents});
+  engine::Boot(*engine,
+               {.contentDir = content_.Path(), .registerComponents = RegisterGameComponents});
   engine->GetSystem<engine::SceneManager>().LoadSceneAdditive(1);
   engine.RunFrames(1);  // the course loads and bakes
   gameState = std::make_shared<ObservableValue<GameState>>(initial);
@@ -105,7 +106,9 @@ LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
     container.runners.push_back(record);
   }
   auto share = [](auto& list, const auto& records) {
-    for (const auto& record : records) list.push_back(std::make_shared<const std::decay_t<decltype(record)>>(record));
+    for (const auto& record : records) {
+      list.push_back(std::make_shared<const std::decay_t<decltype(record)>>(record));
+    }
   };
   share(container.partyTriggers, plan.partyTriggers);
   share(container.elevators, plan.elevators);

@@ -31,7 +31,8 @@ class ElevatorTest : public ::testing::Test {
   // One elevator of `type` for `party`, and the level in PLAY: party 0 has been called.
   engine::Ref<ElevatorView> PlayWith(ElevtorType type, int party) {
     s.Build({.runners = {{.position = {0, 0, 0}}},
-             .elevators = {{.position = {6, 0, 30}, .type = type, .party = party, .index = kRedIndex}}});
+             .elevators = {
+                 {.position = {6, 0, 30}, .type = type, .party = party, .index = kRedIndex}}});
     auto elevators = PropsOf<ElevatorView>(s);
     EXPECT_EQ(elevators.size(), 1u);
     s.gameState->SetValue(GameState::PLAY);

@@ -66,7 +66,8 @@ TEST_P(FigureTrim, KeepsTheFirstFiguresOfEachGroupForTheLiveCounts) {
     plan.runners.push_back({.position = {static_cast<float>(i) - 6.0f, 0, 20}, .state = kWaiting});
   }
   for (size_t i = 0; i < crowd.zombies; ++i) {
-    plan.runners.push_back({.position = {static_cast<float>(i) - 6.0f, 0, 0}, .type = kZombie, .party = kNeverCalled});
+    plan.runners.push_back(
+        {.position = {static_cast<float>(i) - 6.0f, 0, 0}, .type = kZombie, .party = kNeverCalled});
   }
   s.Build(plan);
   auto finish = TheFinish(s);
@@ -79,7 +80,8 @@ TEST_P(FigureTrim, KeepsTheFirstFiguresOfEachGroupForTheLiveCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FigureTrim,
-                         testing::Values(Crowd{.zombies = 3, .survivors = 5}, Crowd{.zombies = 0, .survivors = 1},
+                         testing::Values(Crowd{.zombies = 3, .survivors = 5},
+                                         Crowd{.zombies = 0, .survivors = 1},
                                          Crowd{.zombies = 12, .survivors = 11}));
 
 // ------------------------------------------------------------------ the line
@@ -90,7 +92,9 @@ TEST(FinishLine, TwoCiviliansOverTheLineInOneFrameStartOneJump) {
   StateLog states(s);
   auto r = s.Runners();
   s.engine.RunFrames(2);
-  for (auto& runner : r) runner->GetTransform().SetPosition(runner->GetTransform().Position() + glm::vec3(0, 0, 40));
+  for (auto& runner : r) {
+    runner->GetTransform().SetPosition(runner->GetTransform().Position() + glm::vec3(0, 0, 40));
+  }
   s.engine.RunFrames(2);
 
   EXPECT_EQ(s.TraceOf("finish_reached").size(), 1u);
@@ -107,7 +111,8 @@ TEST(FinishLine, TheJumpShowsTheHelicopterSceneAt200msFliesAwayAt2200AndFinishes
   StateLog states(s);
   auto finish = TheFinish(s);
   auto leader = s.Runner(0);
-  EXPECT_FALSE(finish->helicopter->ActiveSelf() || finish->zombs->ActiveSelf() || finish->civs->ActiveSelf())
+  EXPECT_FALSE(finish->helicopter->ActiveSelf() || finish->zombs->ActiveSelf() ||
+               finish->civs->ActiveSelf())
       << "the helicopter scene waits for the jump";
   s.gameState->SetValue(GameState::PLAY);
   while (s.gameState->Value() == GameState::PLAY && NowMs(s) < 10'000) s.engine.RunFrames(1);
@@ -118,7 +123,8 @@ TEST(FinishLine, TheJumpShowsTheHelicopterSceneAt200msFliesAwayAt2200AndFinishes
   s.engine.RunMs(150);
   EXPECT_FALSE(finish->helicopter->ActiveSelf());
   s.engine.RunMs(100);
-  EXPECT_TRUE(finish->helicopter->ActiveSelf() && finish->zombs->ActiveSelf() && finish->civs->ActiveSelf());
+  EXPECT_TRUE(finish->helicopter->ActiveSelf() && finish->zombs->ActiveSelf() &&
+              finish->civs->ActiveSelf());
   EXPECT_EQ(Alive(finish->zombies), FirstOfTen(1));
   EXPECT_EQ(Alive(finish->civilians), FirstOfTen(2));
   EXPECT_TRUE(LiveIs(s, finish->_camera)) << "the jump camera has the view";
@@ -129,12 +135,15 @@ TEST(FinishLine, TheJumpShowsTheHelicopterSceneAt200msFliesAwayAt2200AndFinishes
   EXPECT_GT(inTheAir.z, atTheLine.z + 1.0f);
 
   s.engine.RunMs(1600);  // 2050 ms into the jump
-  EXPECT_FALSE(finish->anim->IsTriggerSet("FlyAway") || finish->anim->CurrentStateName() == "FlyAway");
+  EXPECT_FALSE(finish->anim->IsTriggerSet("FlyAway") ||
+               finish->anim->CurrentStateName() == "FlyAway");
   const auto& bursts = finish->smileParticlesView->particles;
-  EXPECT_TRUE(std::any_of(bursts.begin(), bursts.end(), [](const auto& p) { return p->IsPlaying(); }))
-      << "the celebration has begun";
+  EXPECT_TRUE(std::any_of(bursts.begin(), bursts.end(), [](const auto& p) {
+    return p->IsPlaying();
+  })) << "the celebration has begun";
   s.engine.RunMs(200);
-  EXPECT_TRUE(finish->anim->IsTriggerSet("FlyAway") || finish->anim->CurrentStateName() == "FlyAway");
+  EXPECT_TRUE(finish->anim->IsTriggerSet("FlyAway") ||
+              finish->anim->CurrentStateName() == "FlyAway");
   EXPECT_EQ(s.gameState->Value(), GameState::JUMPTOHELICOPTER);
 
   s.engine.RunMs(1000);
@@ -147,9 +156,10 @@ TEST(FinishLine, TheJumpShowsTheHelicopterSceneAt200msFliesAwayAt2200AndFinishes
 
 // ------------------------------------------------------------------ speed
 
-TEST(FinishSpeed, TheApproachSlowsTheGame1200msAfterItsCameraAndLeavingTheLevelRestoresNormalSpeed) {
+TEST(FinishSpeed, SlowMotionComes1200msAfterTheApproachCameraAndEndsWithTheLevel) {
   CrowdScenario s;
-  s.Build({.runners = {{.position = {0, 0, 14}}}, .finish = {0, 0, 30}});  // the approach volume at z = 23
+  // The approach volume stands at z = 23.
+  s.Build({.runners = {{.position = {0, 0, 14}}}, .finish = {0, 0, 30}});
   auto finish = TheFinish(s);
   s.gameState->SetValue(GameState::PLAY);
   while (!finish->vcam->Owner().ActiveSelf() && NowMs(s) < 10'000) s.engine.RunFrames(1);

@@ -34,7 +34,8 @@ TEST(LevelEnd, CiviliansWithoutZombiesWinAtTheHelicopter) {
   json level = ShippedLevel1();
   json runners = json::array();
   for (float x : {-1.2f, 0.0f, 1.2f}) {
-    runners.push_back({{"position", {x, 0, 114}}, {"type", "man"}, {"state", "rinning"}, {"party", 0}});
+    runners.push_back(
+        {{"position", {x, 0, 114}}, {"type", "man"}, {"state", "rinning"}, {"party", 0}});
   }
   level["runners"] = runners;
   ContentCopy content;
@@ -45,7 +46,8 @@ TEST(LevelEnd, CiviliansWithoutZombiesWinAtTheHelicopter) {
   game.Tap();
   for (int i = 0; i < 60 && game.States().back() != "FINISH"; ++i) game.Headless().RunMs(500);
 
-  ASSERT_EQ(game.States(), (std::vector<std::string>{"START", "PLAY", "JUMPTOHELICOPTER", "FINISH"}));
+  ASSERT_EQ(game.States(),
+            (std::vector<std::string>{"START", "PLAY", "JUMPTOHELICOPTER", "FINISH"}));
   const auto states = game.Records("state");
   const double finishAfter = Ms(states[3]) - Ms(states[2]);
   EXPECT_GE(finishAfter, 3200.0);
@@ -53,7 +55,8 @@ TEST(LevelEnd, CiviliansWithoutZombiesWinAtTheHelicopter) {
 
   ASSERT_EQ(game.Records("finish_approach").size(), 1u);
   const auto speeds = game.Records("time_scale");
-  ASSERT_EQ(speeds.size(), 2u) << "slow motion on the approach, normal speed in the helicopter scene";
+  ASSERT_EQ(speeds.size(), 2u)
+      << "slow motion on the approach, normal speed in the helicopter scene";
   EXPECT_FLOAT_EQ(speeds[0]["value"].get<float>(), 0.35f);
   EXPECT_NEAR(Ms(speeds[0]) - Ms(game.Records("finish_approach")[0]), 1200.0, 17.0);
   EXPECT_FLOAT_EQ(speeds[1]["value"].get<float>(), 1.0f);
@@ -74,7 +77,8 @@ class LevelWithoutTemplate : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(LevelWithoutTemplate, StopsStartUpNamingTheFileAndTheField) {
   json level = ShippedLevel1();
-  json prefabs = json::parse(std::ifstream(evac::test::GameContentDir() / "Templates/PrefabsInfo.json"));
+  json prefabs =
+      json::parse(std::ifstream(evac::test::GameContentDir() / "Templates/PrefabsInfo.json"));
   GetParam().change(level, prefabs["components"][0]);
   ContentCopy content;
   content.Write("Levels/Level1.json", level.dump());
@@ -95,19 +99,23 @@ json Elevator(const char* type, int index) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LevelWithoutTemplate,
     testing::Values(
-        BrokenCase{"RedIndexBeyondTheList", [](json& l, json&) { l["elevators"] = {Elevator("red", 0), Elevator("red", 2)}; },
+        BrokenCase{"RedIndexBeyondTheList",
+                   [](json& l, json&) {
+                     l["elevators"] = json::array({Elevator("red", 0), Elevator("red", 2)});
+                   },
                    "elevators[1].index"},
-        BrokenCase{"NegativeRedIndex", [](json& l, json&) { l["elevators"] = {Elevator("red", -1)}; },
+        BrokenCase{"NegativeRedIndex",
+                   [](json& l, json&) { l["elevators"] = json::array({Elevator("red", -1)}); },
                    "elevators[0].index"},
         BrokenCase{"BlueWithNoElevatorTemplates",
                    [](json& l, json& p) {
-                     l["elevators"] = {Elevator("blue", 7)};
+                     l["elevators"] = json::array({Elevator("blue", 7)});
                      p["elevators"] = json::array();
                    },
                    "elevators[0].type"},
         BrokenCase{"HelpWithoutItsTemplate",
                    [](json& l, json& p) {
-                     l["helps"] = {{{"position", {0, 0, 50}}}};
+                     l["helps"] = json::array({{{"position", {0, 0, 50}}}});
                      p.erase("helpView");
                    },
                    "helps[0]"}),

@@ -31,7 +31,8 @@ inline double NowMs(CrowdScenario& s) { return s.engine->GetTime().realtime * 10
 class StateLog {
  public:
   explicit StateLog(CrowdScenario& s) {
-    handle_ = s.gameState->Subscribe([this, &s](GameState state) { changes.emplace_back(state, NowMs(s)); });
+    handle_ = s.gameState->Subscribe(
+        [this, &s](GameState state) { changes.emplace_back(state, NowMs(s)); });
   }
   ~StateLog() { handle_->Dispose(); }
   size_t Count(GameState state) const {

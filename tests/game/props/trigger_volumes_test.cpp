@@ -27,8 +27,9 @@ bool Armed(const engine::Ref<PartyTriggerView>& trigger) {
   return trigger->Owner().FindComponent<engine::Collider>()->Enabled();
 }
 
-// Two civilians run ahead of a zombie as fast as they. The volumes at z = 4 and 5 lie between them at the start,
-// so only the zombie ever walks through those; the ones at 20 and 25 see the civilians first.
+// Two civilians run ahead of a zombie as fast as they. The volumes at z = 4 and 5 lie between them
+// at the start, so only the zombie ever walks through those; the ones at 20 and 25 see the
+// civilians first.
 class CrowdThroughVolumes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +75,8 @@ TEST_F(CrowdThroughVolumes, AHelpPointHidesWhenACivilianPassesAndStaysForAZombie
   auto helps = PropsOf<HelpView>(s);
   ASSERT_EQ(helps.size(), 2u);
   s.engine.RunMs(500);
-  EXPECT_TRUE(helps[0]->Owner().ActiveSelf() && helps[1]->Owner().ActiveSelf()) << "nobody runs before PLAY";
+  EXPECT_TRUE(helps[0]->Owner().ActiveSelf() && helps[1]->Owner().ActiveSelf())
+      << "nobody runs before PLAY";
 
   Play();
   EXPECT_FALSE(helps[0]->Owner().ActiveSelf());
