@@ -4,6 +4,10 @@
 #include "app/prefabs_info.h"
 #include "camera/camera_view.h"
 #include "engine/content/component_registry.h"
+#include "props/elevator_view.h"
+#include "props/fly_camera_view.h"
+#include "props/help_view.h"
+#include "props/party_trigger_view.h"
 #include "runner/runner_view.h"
 #include "shooting/barrel_view.h"
 #include "shooting/gun_view.h"
@@ -64,19 +68,22 @@ void RegisterPrefabsInfo(engine::ComponentRegistry& registry) {
   });
   ObjectField(type, "canvasTextView", &O::canvasTextView);
   TemplateField(type, "runnerView", &PrefabsInfo::runnerView, &O::runnerView);
-  ObjectField(type, "partyTriggerView", &O::partyTriggerView);
+  TemplateField(type, "partyTriggerView", &PrefabsInfo::partyTriggerView, &O::partyTriggerView);
   type.Custom("elevators", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
     if (!value.is_array()) ctx.Fail("expected a list of templates");
+    info.elevators.clear();
     info.objects.elevators.clear();
     for (size_t i = 0; i < value.size(); ++i) {
-      info.objects.elevators.push_back(LoadTemplateObject(value[i], ctx.Element(i)));
+      const FieldContext element = ctx.Element(i);
+      info.objects.elevators.push_back(LoadTemplateObject(value[i], element));
+      engine::LoadValue(value[i], element, info.elevators.emplace_back());
     }
   });
   TemplateField(type, "gunView", &PrefabsInfo::gunView, &O::gunView, Need::Required);
   TemplateField(type, "barrelView", &PrefabsInfo::barrelView, &O::barrelView, Need::Required);
   TemplateField(type, "wreckingBall", &PrefabsInfo::wreckingBall, &O::wreckingBall, Need::Required);
-  ObjectField(type, "helpView", &O::helpView);
-  ObjectField(type, "flyCameraView", &O::flyCameraView);
+  TemplateField(type, "helpView", &PrefabsInfo::helpView, &O::helpView);
+  TemplateField(type, "flyCameraView", &PrefabsInfo::flyCameraView, &O::flyCameraView);
 }
 
 }  // namespace

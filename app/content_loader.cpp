@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/level_descriptions.h"
+#include "app/level_templates.h"
 #include "core/info_log.h"
 #include "engine/content/scene_manager.h"
 #include "engine/loop/engine.h"
@@ -11,7 +12,9 @@
 namespace evac {
 
 ContentLoader::ContentLoader(ctx context)
-    : _levels(LoadLevelDescriptions(engine::Engine::Current())), _prefabs(std::move(context.prefabs)) {}
+    : _levels(LoadLevelDescriptions(engine::Engine::Current())), _prefabs(std::move(context.prefabs)) {
+  CheckLevelTemplates(engine::Engine::Current(), _levels, Prefabs());
+}
 
 int ContentLoader::CalcLevel(int i) const {
   const int n = LevelCount();

@@ -4,6 +4,11 @@
 #include <utility>
 
 #include "core/ticks.h"
+#include "props/elevator_entity.h"
+#include "props/finish_entity.h"
+#include "props/fly_camera_entity.h"
+#include "props/help_entity.h"
+#include "props/party_trigger_entity.h"
 #include "runner/runner_entity.h"
 #include "shooting/barrel_entity.h"
 #include "shooting/gun_entity.h"
@@ -54,8 +59,16 @@ void LevelPm::Build() {
 // ---------------------------------------------------------------- spawning
 
 void LevelPm::SpawnFinsh() {
-  // The finish entity with its helicopter joins the level with the props; its place is known now.
-  if (_ctx.Level->finish) finishPlace = _ctx.Level->finish->position;
+  if (!_ctx.Level->finish) return;  // a level of hand-made records may have none
+  AddUnsafe(std::make_shared<FinishEntity>(FinishEntity::ctx{
+      .gameState = _ctx.gameState,
+      .view = _ctx.content->GetFinishObj(),
+      .finish = _ctx.Level->finish,
+      .cam_target = _ctx.cam_target,
+      .zombies = zombies,
+      .survivors = survivors,
+  }));
+  finishPlace = _ctx.Level->finish->position;
 }
 
 void LevelPm::SpawnRunners() {
@@ -81,10 +94,25 @@ void LevelPm::SpawnRunners() {
   }
 }
 
-// Party triggers, elevators, help points and fly cameras come with the props; their steps keep
-// their places in the level's construction.
-void LevelPm::SpawnPartyTriggers() {}
-void LevelPm::SpawnElevators() {}
+void LevelPm::SpawnPartyTriggers() {
+  for (const auto& record : _ctx.Level->partyTriggers) {
+    AddUnsafe(std::make_shared<PartyTriggerEntity>(PartyTriggerEntity::ctx{
+        .view = _ctx.content->GetPartyTrigger(),
+        .trigger = record,
+        .party = party,
+    }));
+  }
+}
+
+void LevelPm::SpawnElevators() {
+  for (const auto& record : _ctx.Level->elevators) {
+    AddUnsafe(std::make_shared<ElevatorEntity>(ElevatorEntity::ctx{
+        .view = _ctx.content->GetElevator(record->type, record->index),
+        .elevator = record,
+        .party = party,
+    }));
+  }
+}
 
 void LevelPm::SpawnBarrels() {
   for (const auto& record : _ctx.Level->barrels) {
@@ -114,8 +142,25 @@ void LevelPm::SpawnGun() {
   }));
 }
 
-void LevelPm::SpawnHelps() {}
-void LevelPm::FlyCameras() {}
+void LevelPm::SpawnHelps() {
+  for (const auto& record : _ctx.Level->helps) {
+    AddUnsafe(std::make_shared<HelpEntity>(HelpEntity::ctx{
+        .view = _ctx.content->GetHelp(),
+        .help = record,
+    }));
+  }
+}
+
+void LevelPm::FlyCameras() {
+  for (const auto& record : _ctx.Level->cameras) {
+    AddUnsafe(std::make_shared<FlyCameraEntity>(FlyCameraEntity::ctx{
+        .view = _ctx.content->GetFlyCamera(),
+        .camera = record,
+        .gameState = _ctx.gameState,
+        .flyCamerasIamObject = flyCamerasIamObject,
+    }));
+  }
+}
 
 // ---------------------------------------------------------------- crowd tracking
 

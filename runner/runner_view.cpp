@@ -285,7 +285,13 @@ engine::Routine RunnerView::JumpToHeliRoutine(engine::Ref<RunnerView> self) {
   if (!self) co_return;
   if (self->anim) self->anim->SetTrigger("Jump");
   const glm::vec3 forward = self->GetTransform().Forward();
-  if (self->rb) self->rb->AddImpulse({kJumpImpulse * forward.x, kJumpImpulse, kJumpImpulse * forward.z});
+  if (self->rb) {
+    // The agent runs a kinematic body, which no impulse moves: the leap is a free fall.
+    if (self->agent) self->agent->SetEnabled(false);
+    self->rb->SetKinematic(false);
+    self->rb->SetUseGravity(true);
+    self->rb->AddImpulse({kJumpImpulse * forward.x, kJumpImpulse, kJumpImpulse * forward.z});
+  }
   co_await engine::Delay(1500);
   if (!self) co_return;
   self->Owner().SetActive(false);

@@ -100,8 +100,8 @@ class RunnerView : public engine::Component,
   // ---- IShootable: only a zombie on the move can be shot.
   bool TakeShoot(DamageType damageType) override;
 
-  // A leap towards the helicopter, then out of sight. Nothing in the level starts it: the finish
-  // stages figures of its own.
+  // A leap towards the helicopter, then out of sight: the finish starts it for the civilians on
+  // the move as the crowd reaches the line, before its own figures take over.
   void JumpToHeli();
 
   // ---- engine hooks

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "shooting/barrel_view.h"
-#include "shooting/prop_object.h"
+#include "app/prop_object.h"
 
 namespace evac {
 
 BarrelEntity::BarrelEntity(Ctx ctx) : _ctx(std::move(ctx)) {
   const LevelContainer::BarrelObject& record = *_ctx.barrel;
-  _view = InstantiateView<BarrelView>(_ctx.view, record.position, record.roatation, "BarrelView");
+  _view = PlaceProp<BarrelView>(_ctx.view, record.position, record.roatation, "barrel");
   BuildOrDispose([&] {
     _view->SetMain(BarrelView::Ctx{.flyCamerasIamObject = _ctx.flyCamerasIamObject, ._aimIndex = record.aimIndex});
   });
@@ -17,7 +17,7 @@ BarrelEntity::BarrelEntity(Ctx ctx) : _ctx(std::move(ctx)) {
 
 void BarrelEntity::OnDispose() {
   BaseDisposable::OnDispose();
-  DestroyViewObject(_view);
+  DestroyProp(_view);
 }
 
 }  // namespace evac

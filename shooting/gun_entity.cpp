@@ -4,12 +4,12 @@
 
 #include "shooting/gun_pm.h"
 #include "shooting/gun_view.h"
-#include "shooting/prop_object.h"
+#include "app/prop_object.h"
 
 namespace evac {
 
 GunEntity::GunEntity(Ctx ctx) : _ctx(std::move(ctx)) {
-  _view = InstantiateView<GunView>(_ctx.view, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), "GunView");
+  _view = PlaceProp<GunView>(_ctx.view, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), "gun");
   BuildOrDispose([this] {
     _pm = AddUnsafe(std::make_shared<GunPM>(GunPM::Ctx{}));
     _view->SetMain(GunView::Ctx{.aimPosition = _ctx.aimPosition, .gameState = _ctx.gameState});
@@ -18,7 +18,7 @@ GunEntity::GunEntity(Ctx ctx) : _ctx(std::move(ctx)) {
 
 void GunEntity::OnDispose() {
   BaseDisposable::OnDispose();
-  DestroyViewObject(_view);
+  DestroyProp(_view);
 }
 
 }  // namespace evac

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "shooting/prop_object.h"
+#include "app/prop_object.h"
 #include "shooting/wrecking_ball_view.h"
 
 namespace evac {
 
 WreckingBallEntity::WreckingBallEntity(Ctx ctx) : _ctx(std::move(ctx)) {
   const LevelContainer::WreckingBallObject& record = *_ctx.wreckinBall;
-  _view = InstantiateView<WreckingBallView>(_ctx.view, record.position, record.roatation, "WreckingBallView");
+  _view = PlaceProp<WreckingBallView>(_ctx.view, record.position, record.roatation, "wrecking ball");
   BuildOrDispose([&] {
     _view->SetMain(
         WreckingBallView::Ctx{.flyCamerasIamObject = _ctx.flyCamerasIamObject, ._aimIndex = record.aimIndex});
@@ -18,7 +18,7 @@ WreckingBallEntity::WreckingBallEntity(Ctx ctx) : _ctx(std::move(ctx)) {
 
 void WreckingBallEntity::OnDispose() {
   BaseDisposable::OnDispose();
-  DestroyViewObject(_view);
+  DestroyProp(_view);
 }
 
 }  // namespace evac

@@ -6,12 +6,12 @@
 #include "app/icontent.h"
 #include "app/level.h"
 #include "app/level_container.h"
+#include "app/prefabs_info.h"
 #include "engine/boot/boot.h"
 #include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
-#include "runner/runner_components.h"
-#include "shooting/shooting_components.h"
+#include "main/game_boot.h"
 
 namespace evac::test {
 
@@ -19,57 +19,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hands out the templates of the runners and the shooting; the level's other objects are not
-// spawned by these tests.
-class ScenarioContent : public IContent {
+// Hands out the templates of the content's PrefabsInfo, as the game's content provider does.
+class TemplateContent : public IContent {
  public:
-  ScenarioContent(engine::ContentSystem& content, const std::string& runner)
-      : runner_(content.TemplateRoot(runner)),
-        barrel_(content.TemplateRoot("Barrel")),
-        gun_(content.TemplateRoot("Gun")),
-        wreckingBall_(content.TemplateRoot("WreckingBall")) {}
+  TemplateContent(engine::Ref<PrefabsInfo> prefabs, engine::Ref<engine::SceneObject> runner)
+      : prefabs_(std::move(prefabs)), runner_(std::move(runner)) {}
   std::shared_ptr<const LevelContainer> GetLevelContainer(int) override { return nullptr; }
-  engine::Ref<CameraView> GetCamera() override { return {}; }
-  engine::Ref<engine::SceneObject> GetFinishObj() override { return {}; }
-  engine::Ref<CanvasTextView> GetCanvasText() override { return {}; }
+  engine::Ref<CameraView> GetCamera() override { return prefabs_->camera; }
+  engine::Ref<engine::SceneObject> GetFinishObj() override { return prefabs_->finishObj; }
+  engine::Ref<CanvasTextView> GetCanvasText() override { return prefabs_->canvasTextView; }
   engine::Ref<engine::SceneObject> GetRunner() override { return runner_; }
-  engine::Ref<engine::SceneObject> GetPartyTrigger() override { return {}; }
-  engine::Ref<engine::SceneObject> GetElevator(ElevtorType, int) override { return {}; }
-  engine::Ref<engine::SceneObject> GetBarrel() override { return barrel_; }
-  engine::Ref<engine::SceneObject> GetGun() override { return gun_; }
-  engine::Ref<engine::SceneObject> GetHelp() override { return {}; }
-  engine::Ref<engine::SceneObject> GetWreckingBall() override { return wreckingBall_; }
-  engine::Ref<engine::SceneObject> GetFlyCamera() override { return {}; }
+  engine::Ref<engine::SceneObject> GetPartyTrigger() override { return Objects().partyTriggerView; }
+  engine::Ref<engine::SceneObject> GetElevator(ElevtorType type, int index) override {
+    return Objects().elevators.at(type == ElevtorType::blue ? 0 : static_cast<size_t>(index));
+  }
+  engine::Ref<engine::SceneObject> GetBarrel() override { return Objects().barrelView; }
+  engine::Ref<engine::SceneObject> GetGun() override { return Objects().gunView; }
+  engine::Ref<engine::SceneObject> GetHelp() override { return Objects().helpView; }
+  engine::Ref<engine::SceneObject> GetWreckingBall() override { return Objects().wreckingBall; }
+  engine::Ref<engine::SceneObject> GetFlyCamera() override { return Objects().flyCameraView; }
   void Dispose() override {}
 
  private:
-  engine::Ref<engine::SceneObject> runner_;
-  engine::Ref<engine::SceneObject> barrel_;
-  engine::Ref<engine::SceneObject> gun_;
-  engine::Ref<engine::SceneObject> wreckingBall_;
-};
+  const PrefabsInfo::Objects& Objects() const { return prefabs_->objects; }
 
-void RegisterScenarioComponents(engine::ComponentRegistry& registry) {
-  RegisterRunnerComponents(registry);
-  RegisterShootingComponents(registry);
-}
+  engine::Ref<PrefabsInfo> prefabs_;
+  engine::Ref<engine::SceneObject> runner_;
+};
 
 void Write(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file) << text;
 }
 
-// The repository's runner template and physics settings, on a course of the tests' own.
+// The repository's templates and physics settings, on a course of the tests' own.
 void MakeContent(const fs::path& root) {
   const fs::path repo = fs::path(EVAC_SOURCE_DIR) / "content";
   fs::copy_file(repo / "project.json", root / "project.json");
-  fs::create_directories(root / "Templates");
-  for (const char* name : {"Runner", "Gun", "Barrel", "WreckingBall", "Reticle", "HitFlash", "BulletFx"}) {
-    const std::string file = std::string("Templates/") + name + ".json";
-    fs::copy_file(repo / file, root / file);
+  for (const char* folder : {"Templates", "Animators", "Materials"}) {
+    fs::copy(repo / folder, root / folder, fs::copy_options::recursive);
   }
-  fs::copy(repo / "Animators", root / "Animators", fs::copy_options::recursive);
-  fs::copy(repo / "Materials", root / "Materials", fs::copy_options::recursive);
   Write(root / "Templates/OneBodyRunner.json", R"({"name": "OneBodyRunner",
     "components": [{"type": "RunnerView", "skin": ["Zombie"]}, {"type": "NavAgent", "enabled": false}],
     "children": [{"name": "Zombie", "components": [{"type": "Animator", "controller": "Runner"}]}]})");
@@ -89,7 +78,8 @@ CrowdScenario::CrowdScenario(GameState initial) {
   engine->GetLog().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
   });
-  engine::Boot(*engine, {.contentDir = content_.Path(), .registerComponents = RegisterScenarioComponents});
+  engine::Boot(*engine,
+               {.contentDir = content_.Path(), .registerComponents = RegisterGameComponents});
   engine->GetSystem<engine::SceneManager>().LoadSceneAdditive(1);
   engine.RunFrames(1);  // the course loads and bakes
   gameState = std::make_shared<ObservableValue<GameState>>(initial);
@@ -124,9 +114,20 @@ LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
     container.wreckinBalls.push_back(std::make_shared<LevelContainer::WreckingBallObject>(
         LevelContainer::WreckingBallObject{.position = p.position, .aimIndex = p.aimIndex}));
   }
-  auto content = std::make_shared<ScenarioContent>(engine->GetSystem<engine::ContentSystem>(), plan.runnerTemplate);
+  auto share = [](auto& list, const auto& records) {
+    for (const auto& record : records) {
+      list.push_back(std::make_shared<const std::decay_t<decltype(record)>>(record));
+    }
+  };
+  share(container.partyTriggers, plan.partyTriggers);
+  share(container.elevators, plan.elevators);
+  share(container.helps, plan.helps);
+  share(container.cameras, plan.cameras);
+  auto& content = engine->GetSystem<engine::ContentSystem>();
+  auto templates = std::make_shared<TemplateContent>(content.TemplateComponent<PrefabsInfo>("PrefabsInfo"),
+                                                     content.TemplateRoot(plan.runnerTemplate));
   level = std::make_shared<LevelPm>(LevelPm::ctx{
-      .content = content,
+      .content = templates,
       .gameState = gameState,
       .Level = std::make_shared<const evac::Level>(container),
       .aimPosition = aimPosition,

@@ -1,8 +1,8 @@
 #pragma once
-// A level on the headless engine for the crowd's and the shooting's scenario tests: the game's
-// runner and shooting templates and physics settings from the repository's content, a straight
-// course whose ground bakes the navigation mesh, and a LevelPm built from a hand-made list of
-// runners, barrels and wrecking balls (every level has its gun).
+// A level on the headless engine for the crowd's, the props' and the shooting's scenario tests:
+// the game's templates and physics settings from the repository's content, a straight course
+// whose ground bakes the navigation mesh, and a LevelPm built from a hand-made list of runners and
+// props (every level has its finish and its gun).
 //
 //   CrowdScenario s;
 //   auto& level = s.Build({{.position = {0, 0, 10}}, {.position = {0, 0, 0}, .type = RunnerType::zombie}});
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game_enums.h"
+#include "app/level_container.h"
 #include "core/observable_value.h"
 #include "engine/scene/ref.h"
 #include "level/level_pm.h"
@@ -45,6 +46,10 @@ struct LevelPlan {
   float speedUp = 1.0f;
   // "OneBodyRunner" has only the zombie body: a content error for any civilian.
   std::string runnerTemplate = "Runner";
+  std::vector<LevelContainer::PartyTriggerObject> partyTriggers{};
+  std::vector<LevelContainer::ElevatorObject> elevators{};
+  std::vector<LevelContainer::HelpObject> helps{};
+  std::vector<LevelContainer::FlyCameraObject> cameras{};
 };
 
 class CrowdScenario {
