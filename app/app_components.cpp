@@ -5,6 +5,8 @@
 #include "camera/camera_view.h"
 #include "engine/content/component_registry.h"
 #include "runner/runner_view.h"
+#include "ui/canvas_text_view.h"
+#include "ui/finish_text_view.h"
 #include "ui/game_info_view.h"
 
 namespace evac {
@@ -50,7 +52,7 @@ void RegisterPrefabsInfo(engine::ComponentRegistry& registry) {
   type.Custom("finishObj", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
     info.finishObj = LoadTemplateObject(value, ctx);
   });
-  ObjectField(type, "canvasTextView", &O::canvasTextView);
+  TemplateField(type, "canvasTextView", &PrefabsInfo::canvasTextView, &O::canvasTextView);
   TemplateField(type, "runnerView", &PrefabsInfo::runnerView, &O::runnerView);
   ObjectField(type, "partyTriggerView", &O::partyTriggerView);
   type.Custom("elevators", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
@@ -75,7 +77,8 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
       .RequiredField("prefabs", &EnterPoint::prefabs)
       .RequiredField("gameInfoView", &EnterPoint::gameInfoView)
       .RequiredField("othersParent", &EnterPoint::othersParent)
-      .Field("disposableCanvas", &EnterPoint::disposableCanvas);
+      .Field("disposableCanvas", &EnterPoint::disposableCanvas)
+      .Field("finishTextView", &EnterPoint::finishTextView);
 }
 
 }  // namespace evac

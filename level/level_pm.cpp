@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ticks.h"
+#include "level/level_rewards_pm.h"
 #include "runner/runner_entity.h"
 
 namespace evac {
@@ -37,6 +38,14 @@ void LevelPm::Build() {
   AddUnsafe(oneRescued->Subscribe([this] { rescueManIndex->SetValue(rescueManIndex->Value() + 1); }));
   AddUnsafe(oneCatched->Subscribe([this] { CalcDistanceSurvivors(); }));
   CalcDistanceSurvivors();
+  AddUnsafe(std::make_shared<LevelRewardsPm>(LevelRewardsPm::ctx{
+      .gameState = _ctx.gameState,
+      .crowdCentre = _ctx.look_point,
+      .survivors = survivors,
+      .startPlace = startPlace,
+      .finishPlace = finishPlace,
+      .rewards = _ctx.rewards,
+  }));
   SpawnPartyTriggers();
   AddUnsafe(_ctx.gameState->Subscribe([this](GameState state) { ReactGameState(state); }));
   SpawnElevators();
@@ -70,6 +79,7 @@ void LevelPm::SpawnRunners() {
         .party = party,
         .SpeedUp = _ctx.Level->speedUp,
         .zombies = zombies,
+        .rewards = _ctx.rewards,
     }));
     // The first runner that sets off with its party marks the start, civilian or zombie.
     if (IsApproximatelyZero(startPlace - glm::vec3(0.0f)) && record->state == StartState::rinning) {

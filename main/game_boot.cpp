@@ -4,6 +4,7 @@
 #include "app/level_descriptions.h"
 #include "camera/camera_components.h"
 #include "engine/boot/boot.h"
+#include "extras/extras_components.h"
 #include "runner/runner_components.h"
 #include "ui/ui_components.h"
 
@@ -14,6 +15,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterCameraComponents(registry);
   RegisterRunnerComponents(registry);
   RegisterUiComponents(registry);
+  RegisterExtrasComponents(registry);
 }
 
 void BootGame(engine::Engine& engine, const std::filesystem::path& contentDir) {
