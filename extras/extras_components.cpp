@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_descriptions.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_system.h"
 #include "engine/loop/engine.h"
@@ -21,8 +22,9 @@ void LoadContainer(UseConfig& config, const nlohmann::json& value, const engine:
     ctx.Fail("expected the name of a level description in Levels/");
   }
   const std::string name = value.get<std::string>();
-  auto& content = engine::Engine::Current().GetSystem<engine::ContentSystem>();
-  const std::vector<std::string> levels = content.ListDocuments("Levels");
+  engine::Engine& engine = engine::Engine::Current();
+  auto& content = engine.GetSystem<engine::ContentSystem>();
+  const std::vector<std::string> levels = LevelDescriptionNames(engine);
   if (std::find(levels.begin(), levels.end(), name) == levels.end()) {
     ctx.Fail("there is no level description Levels/" + name + ".json");
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/game_enums.h"
+#include "app/level_rewards.h"
 #include "core/observable_value.h"
 #include "engine/scene/ref.h"
 #include "level/level_pm.h"
@@ -63,6 +64,7 @@ class CrowdScenario {
   HeadlessEngine engine;
   std::shared_ptr<ObservableValue<GameState>> gameState;
   std::shared_ptr<ObservableValue<glm::vec3>> lookPoint;
+  LevelRewards rewards;  // what the level pays and shows, with fresh channels
   std::vector<nlohmann::ordered_json> trace;
   std::vector<std::string> errors;  // error lines of the engine log
   std::shared_ptr<LevelPm> level;
