@@ -29,7 +29,8 @@ void LoadContainer(UseConfig& config, const nlohmann::json& value, const engine:
     ctx.Fail("there is no level description Levels/" + name + ".json");
   }
   const std::string file = "Levels/" + name + ".json";
-  config.container = std::make_shared<const LevelContainer>(ParseLevelContainer(content.DataDocument("Levels", name), file));
+  config.container =
+      std::make_shared<const LevelContainer>(ParseLevelContainer(content.DataDocument("Levels", name), file));
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ void RegisterExtrasComponents(engine::ComponentRegistry& registry) {
       .RequiredField("_rayPlace", &ManRunJump::_rayPlace)
       .RequiredField("jumpplace", &ManRunJump::jumpplace)
       .RequiredField("runPlace", &ManRunJump::runPlace);
-  registry.Register<ZombieRunForward>("ZombieRunForward").RequiredField("_rayPlace", &ZombieRunForward::_rayPlace);
+  registry.Register<ZombieRunForward>("ZombieRunForward")
+      .RequiredField("_rayPlace", &ZombieRunForward::_rayPlace);
   registry.Register<UseConfig>("UseConfig").Custom("container", LoadContainer);
 }
 

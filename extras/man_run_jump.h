@@ -36,13 +36,13 @@ class ManRunJump : public engine::Component {
  public:
   static constexpr float kRunSpeed = 5.0f;  // units per second
 
-  engine::Ref<engine::Animator> anim;          // its own, looked up at start
-  engine::Ref<engine::Transform> _rayPlace;    // set in the scene: the ground probe's origin
-  engine::RaycastHit hitFront;                 // the probe's last hit
+  engine::Ref<engine::Animator> anim;        // its own, looked up at start
+  engine::Ref<engine::Transform> _rayPlace;  // set in the scene: the ground probe's origin
+  engine::RaycastHit hitFront;               // the probe's last hit
   bool jump = false;
-  engine::Ref<engine::Transform> jumpplace;    // set in the scene: the landing point
-  engine::Ref<engine::Transform> runPlace;     // set in the scene: where it runs on the ground
-  engine::Ref<engine::SceneObject> flyob;      // the carrier of the leap
+  engine::Ref<engine::Transform> jumpplace;  // set in the scene: the landing point
+  engine::Ref<engine::Transform> runPlace;   // set in the scene: where it runs on the ground
+  engine::Ref<engine::SceneObject> flyob;    // the carrier of the leap
 
   void OnStart() override;
   void OnFrame() override;

@@ -10,6 +10,13 @@ namespace evac {
 
 void ZombieRunForward::OnStart() {
   controller = Owner().FindComponent<engine::CharacterController>();
+  if (!controller) {
+    // Nothing to move it: say so once rather than fail every frame.
+    GetEngine().GetLog().Error(Owner().Name() +
+                               ": ZombieRunForward needs a CharacterController on its object");
+    SetEnabled(false);
+    return;
+  }
   anim = Owner().FindComponentInChildren<engine::Animator>();
   if (anim) anim->SetFloat("Move", 1.0f);
 }

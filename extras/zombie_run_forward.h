@@ -17,9 +17,9 @@ namespace evac {
 
 class ZombieRunForward : public engine::Component {
  public:
-  static constexpr float kRunSpeed = 5.0f;       // units per second, forward
-  static constexpr float kFallingSpeed = 4.0f;   // forward while falling
-  static constexpr float kFallSpeed = 10.0f;     // down while falling
+  static constexpr float kRunSpeed = 5.0f;      // units per second, forward
+  static constexpr float kFallingSpeed = 4.0f;  // forward while falling
+  static constexpr float kFallSpeed = 10.0f;    // down while falling
 
   engine::Ref<engine::CharacterController> controller;  // its own, looked up at start
   engine::Ref<engine::Animator> anim;                   // its own, looked up at start

@@ -27,9 +27,9 @@ class CanvasTextView : public engine::Component {
 
   engine::Ref<engine::Text> tx;  // the object's own, looked up in SetMain
   bool disabled = false;
-  float FadeRate = 2.0f;    // share of the remaining opacity taken per second of frame time
-  float startYpos = 0.0f;   // current height in screen pixels
-  float FlyRate = 120.0f;   // rise in screen pixels per second
+  float FadeRate = 2.0f;   // share of the remaining opacity taken per second of frame time
+  float startYpos = 0.0f;  // current height in screen pixels
+  float FlyRate = 120.0f;  // rise in screen pixels per second
 
   // One step of the fade and rise for a frame of `dt` scaled seconds; false once the text has
   // faded out (or was disabled) and the animation is over.

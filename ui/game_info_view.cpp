@@ -47,7 +47,9 @@ void GameInfoView::CreateResult() {
 
 void GameInfoView::CreateDragToShoot() { _dragToShootScreen->SetMain({.gameState = _ctx.gameState}); }
 
-void GameInfoView::CreateFail() { _failScreen->SetMain({.gameState = _ctx.gameState, .onClick = _ctx.onClick}); }
+void GameInfoView::CreateFail() {
+  _failScreen->SetMain({.gameState = _ctx.gameState, .onClick = _ctx.onClick});
+}
 
 void GameInfoView::LevelConunter(int i) {
   // In 64 bits: a saved index may be the largest 32-bit one.

@@ -13,8 +13,8 @@
 #include "core/reactive_trigger.h"
 #include "engine/async/routine.h"
 #include "engine/scene/component.h"
-#include "engine/services/analytics_params.h"
 #include "engine/scene/ref.h"
+#include "engine/services/analytics_params.h"
 #include "engine/ui/text.h"
 
 namespace engine {

@@ -12,7 +12,8 @@ namespace evac {
 
 UIpm::UIpm(ctx context) : _ctx(std::move(context)), view(_ctx.view) {
   if (_ctx.showCanvasText) {
-    AddUnsafe(_ctx.showCanvasText->SubscribeWithSkip([this](const CnavasTextObject& obj) { CreateCanvasText(obj); }));
+    AddUnsafe(_ctx.showCanvasText->SubscribeWithSkip(
+        [this](const CnavasTextObject& obj) { CreateCanvasText(obj); }));
   }
   if (_ctx._destroy) AddUnsafe(_ctx._destroy->Subscribe([this] { ClearCanvas(); }));
 }
@@ -32,8 +33,8 @@ void UIpm::CreateCanvasText(const CnavasTextObject& obj) {
   const glm::vec3 screen = camera->WorldToScreen({x, y, z});
   if (screen.z <= 0.0f) return;  // behind the camera: it would show mirrored
 
-  const engine::Ref<CanvasTextView> text =
-      engine::Instantiate(view, glm::vec3(screen.x, screen.y, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), canvas);
+  const engine::Ref<CanvasTextView> text = engine::Instantiate(view, glm::vec3(screen.x, screen.y, 0.0f),
+                                                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f), canvas);
   text->SetMain(obj.str);
 }
 

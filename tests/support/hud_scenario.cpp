@@ -51,7 +51,8 @@ HudScenario::HudScenario(With with)
       .disposableCanvas = engine::Ref<engine::Transform>(&Object("FloatingTexts").GetTransform()),
       .showCanvasText = showCanvasText,
   });
-  Object("HUD/FinishPanel").FindComponent<FinishTextView>()->SetMain({
+  engine::Ref<FinishTextView> panel = Object("HUD/FinishPanel").FindComponent<FinishTextView>();
+  panel->SetMain({
       .gameState = gameState,
       .shopCurrencyAmount = shopCurrencyAmount,
       .flyDistance = flyDistance,
@@ -98,7 +99,9 @@ engine::SceneObject& HudScenario::Object(const std::string& path) {
   throw std::runtime_error("the main scene has no " + path);
 }
 
-std::string HudScenario::TextOf(const std::string& path) { return Object(path).FindComponent<engine::Text>()->Value(); }
+std::string HudScenario::TextOf(const std::string& path) {
+  return Object(path).FindComponent<engine::Text>()->Value();
+}
 
 void HudScenario::Press(const std::string& path) { Object(path).FindComponent<engine::Button>()->Press(); }
 

@@ -95,7 +95,8 @@ std::string Jumper(const std::string& runTo) {
   return R"({"name": "Jumpers", "children": [
     {"name": "Man", "transform": {"position": [0, 0, 0]},
      "components": [{"type": "Animator", "controller": "Runner"},
-                    {"type": "ManRunJump", "_rayPlace": "Jumpers/Man/Probe", "runPlace": "Marks/)" + runTo +
+                    {"type": "ManRunJump", "_rayPlace": "Jumpers/Man/Probe", "runPlace": "Marks/)" +
+         runTo +
          R"(", "jumpplace": "Marks/Landing"}],
      "children": [{"name": "Probe", "transform": {"position": [0, 0.5, 0.6]}}]}]})";
 }
@@ -185,7 +186,8 @@ TEST(ZombieRunForward, AZombieThatLosesTheGroundKeepsFallingWhenItFindsItAgain) 
 }
 
 TEST(UseConfig, TheInstanceIsTheLastOneThatWokeAndHoldsItsDescription) {
-  MotionCourse course(R"({"name": "ConfigA", "components": [{"type": "UseConfig", "container": "Level1"}]},
+  MotionCourse course(
+      R"({"name": "ConfigA", "components": [{"type": "UseConfig", "container": "Level1"}]},
                          {"name": "ConfigB", "components": [{"type": "UseConfig", "container": "Level2"}]})");
   course.Load();
   ASSERT_TRUE(UseConfig::instance);

@@ -21,7 +21,8 @@ engine::Ref<ITouchble> AsTouchble(const engine::Ref<RunnerView>& view) { return 
 // The floating texts asked for, in order.
 struct TextRequests {
   explicit TextRequests(CrowdScenario& s)
-      : handle(s.rewards.showCanvasText->SubscribeWithSkip([this](const CnavasTextObject& t) { seen.push_back(t); })) {}
+      : handle(s.rewards.showCanvasText->SubscribeWithSkip(
+            [this](const CnavasTextObject& t) { seen.push_back(t); })) {}
   std::vector<CnavasTextObject> seen;
   std::shared_ptr<IDisposable> handle;
 };
@@ -107,11 +108,11 @@ TEST(LevelRewards, TheDistanceIsTheFurthestTheCrowdGotTowardTheFinish) {
     float distance;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Step& step : std::vector<Step>{{{0, 0, 5}, 0.0f},        // behind the start
-                                            {{4, 0, 40}, 30.0f},      // sideways does not count
-                                            {{0, 0, 35}, 30.0f},      // the furthest stays
-                                            {{nan, nan, nan}, 30.0f}, // nobody on the move
-                                            {{0, 0, 400}, 140.0f}}) { // not past the finish
+  for (const Step& step : std::vector<Step>{{{0, 0, 5}, 0.0f},         // behind the start
+                                            {{4, 0, 40}, 30.0f},       // sideways does not count
+                                            {{0, 0, 35}, 30.0f},       // the furthest stays
+                                            {{nan, nan, nan}, 30.0f},  // nobody on the move
+                                            {{0, 0, 400}, 140.0f}}) {  // not past the finish
     s.lookPoint->SetValue(step.centre);
     EXPECT_FLOAT_EQ(s.rewards.flyDistance->Value(), step.distance) << step.centre.z;
   }

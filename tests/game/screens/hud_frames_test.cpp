@@ -4,16 +4,10 @@
 // With EVAC_RENDER_DIR set, the frames are written there as PNG.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/gl/png_writer.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/render_gl/keep_gl_driver.h"
-#include "tests/engine/render_gl/offscreen_fixture.h"
+#include "tests/game/screens/frame_capture.h"
 #include "tests/support/hud_scenario.h"
 
 namespace evac {
@@ -22,29 +16,18 @@ namespace {
 using test::HudScenario;
 using test::ShareNear;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
 class HudFramesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string whyNot;
-    window_ = test::OpenHiddenWindow(kWidth, kHeight, std::nullopt, whyNot);
-    if (!window_) GTEST_SKIP() << "no OpenGL context on this machine, frames not checked: " << whyNot;
-    renderer_ = std::make_unique<engine::GlRenderer>(hud_.Game().Engine(), window_->Api());
+    if (!capture_.Open(hud_.Game().Engine(), whyNot)) {
+      GTEST_SKIP() << "no OpenGL context on this machine, frames not checked: " << whyNot;
+    }
     hud_.RunMs(500);  // the level's scene loads
   }
-  void TearDown() override {
-    renderer_.reset();
-    window_.reset();
-  }
+  void TearDown() override { capture_.Close(); }
 
-  engine::FrameImage Frame(const std::string& name) {
-    renderer_->Render(kWidth, kHeight);
-    engine::FrameImage frame = renderer_->ReadFrame();
-    if (const char* dir = std::getenv("EVAC_RENDER_DIR")) engine::WritePng(std::string(dir) + "/" + name + ".png", frame);
-    return frame;
-  }
+  engine::FrameImage Frame(const std::string& name) { return capture_.Frame(name); }
   engine::PixelRect RectOf(const std::string& path) {
     return hud_.Object(path).FindComponent<engine::RectTransform>()->Rect();
   }
@@ -54,8 +37,7 @@ class HudFramesTest : public ::testing::Test {
   }
 
   HudScenario hud_{HudScenario::With::Level};
-  std::unique_ptr<engine::SdlWindow> window_;
-  std::unique_ptr<engine::GlRenderer> renderer_;
+  test::FrameCapture capture_;
 };
 
 const glm::vec3 kWhite{1.0f, 1.0f, 1.0f};

@@ -13,8 +13,8 @@
 namespace evac {
 namespace {
 
-using test::HudScenario;
 using nlohmann::ordered_json;
+using test::HudScenario;
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
@@ -26,9 +26,9 @@ std::vector<std::string> Keys(const ordered_json& params) {
 
 const std::vector<std::string> kStartKeys = {"level_number", "level_name", "level_count", "level_diff",
                                              "level_loop"};
-const std::vector<std::string> kFinishKeys = {"level_number", "level_name", "level_count", "level_diff",
-                                              "level_loop",   "continue",   "result",      "time",
-                                              "progress"};
+const std::vector<std::string> kFinishKeys = {"level_number", "level_name", "level_count",
+                                              "level_diff",   "level_loop", "continue",
+                                              "result",       "time",       "progress"};
 
 // Every entry is a 32-bit integer but the two texts.
 void ExpectTypes(const ordered_json& params) {
@@ -76,9 +76,10 @@ TEST(HudAnalytics, ALostLevelReportsItsStartAndFinishWithEveryKeyInOrder) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0]["name"], "level_start");
   EXPECT_EQ(Keys(events[0]["params"]), kStartKeys);
-  EXPECT_EQ(events[0]["params"],
-            ordered_json::parse(
-                R"({"level_number":2,"level_name":2,"level_count":7,"level_diff":"standart","level_loop":2})"));
+  EXPECT_EQ(
+      events[0]["params"],
+      ordered_json::parse(
+          R"({"level_number":2,"level_name":2,"level_count":7,"level_diff":"standart","level_loop":2})"));
   EXPECT_EQ(events[1]["name"], "level_finish");
   EXPECT_EQ(Keys(events[1]["params"]), kFinishKeys);
   EXPECT_EQ(events[1]["params"]["result"], "lose");

@@ -40,10 +40,12 @@ TEST(HudLayout, WhatEachScreenShowsTogetherNeitherOverlapsNorLeavesTheScreen) {
   const std::vector<Screen> screens = {
       {GameState::START, 0, {"HUD/GameInfo/LevelLabel", "HUD/GameInfo/DragToShoot/Panel"}},
       {GameState::PLAY, 3100, {"HUD/GameInfo/LevelLabel", "HUD/GameInfo/StartCount"}},
-      {GameState::GAMEOVER, 2100,
+      {GameState::GAMEOVER,
+       2100,
        {"HUD/GameInfo/LevelLabel", "HUD/GameInfo/FailScreen/Title", "HUD/FinishPanel/Screen",
         "HUD/GameInfo/FailScreen/RetryButton"}},
-      {GameState::FINISH, 4100,
+      {GameState::FINISH,
+       4100,
        {"HUD/GameInfo/LevelLabel", "HUD/FinishPanel/Banner", "HUD/FinishPanel/Screen",
         "HUD/GameInfo/ResultScreen/NextButton"}},
   };

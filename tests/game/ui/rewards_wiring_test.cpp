@@ -47,12 +47,19 @@ TEST(RewardsWiring, AKillShowsItsRewardAndIsPaidSummedUpAndSaved) {
 
   for (int i = 0; i < 180 && game.States().back() == "PLAY"; ++i) game.Headless().RunMs(500);
   ASSERT_EQ(game.States().back(), "GAMEOVER");
-  EXPECT_EQ(MainObject(game.Engine(), "HUD", "FinishPanel/Screen/Coins/Value").Owner().FindComponent<engine::Text>()->Value(),
+  EXPECT_EQ(MainObject(game.Engine(), "HUD", "FinishPanel/Screen/Coins/Value")
+                .Owner()
+                .FindComponent<engine::Text>()
+                ->Value(),
             "5");
   game.Headless().RunMs(2100);
-  MainObject(game.Engine(), "HUD", "GameInfo/FailScreen/RetryButton").Owner().FindComponent<engine::Button>()->Press();
+  MainObject(game.Engine(), "HUD", "GameInfo/FailScreen/RetryButton")
+      .Owner()
+      .FindComponent<engine::Button>()
+      ->Press();
   EXPECT_EQ(game.States().back(), "START");
-  EXPECT_EQ(game.Saved(), R"({"level":0,"levelCounter":1,"coins":5,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
+  EXPECT_EQ(game.Saved(),
+            R"({"level":0,"levelCounter":1,"coins":5,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
   EXPECT_FALSE(MainObject(game.Engine(), "HUD", "FinishPanel/Screen").Owner().ActiveInHierarchy());
   EXPECT_EQ(game.LogCount("error"), 0u);
 }

@@ -29,10 +29,10 @@ ScriptRun RunScript(const TempDir& dir, const std::string& name, const std::stri
   const fs::path folder = dir.Path() / name;
   fs::create_directories(folder);
   std::ofstream(folder / "script.txt") << script;
-  const std::string command = std::string("'") + EVAC_BINARY + "' --headless --seconds " + std::to_string(seconds) +
-                              " --data-dir '" + (folder / "data").string() + "' --trace '" +
-                              (folder / "trace.jsonl").string() + "' --script '" + (folder / "script.txt").string() +
-                              "' > /dev/null 2>&1";
+  const std::string command = std::string("'") + EVAC_BINARY + "' --headless --seconds " +
+                              std::to_string(seconds) + " --data-dir '" + (folder / "data").string() +
+                              "' --trace '" + (folder / "trace.jsonl").string() + "' --script '" +
+                              (folder / "script.txt").string() + "' > /dev/null 2>&1";
   ScriptRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -58,7 +58,8 @@ std::vector<std::string> Keys(const ordered_json& params) {
 }
 
 void ExpectLevelEvent(const ordered_json& event, const std::string& name, int count) {
-  const std::vector<std::string> start = {"level_number", "level_name", "level_count", "level_diff", "level_loop"};
+  const std::vector<std::string> start = {"level_number", "level_name", "level_count", "level_diff",
+                                          "level_loop"};
   std::vector<std::string> finish = start;
   for (const char* key : {"continue", "result", "time", "progress"}) finish.push_back(key);
   const ordered_json& params = event["params"];
