@@ -17,7 +17,8 @@ bool CanvasTextView::Step(float dt) {
   if (disabled) return false;
   glm::vec4 colour = tx->Color();
   colour.w += (0.0f - colour.w) * std::min(1.0f, FadeRate * dt);
-  // The fade only ever halves its way to zero: call it done where nobody can see it any more.
+  // Each step takes only a share of what is left, so the fade never reaches zero by itself: call
+  // it done where nobody can see it any more.
   if (colour.w < kInvisibleAlpha) colour.w = 0.0f;
   tx->SetColor(colour);
   startYpos += FlyRate * dt;
