@@ -12,6 +12,8 @@
 #include "shooting/barrel_view.h"
 #include "shooting/gun_view.h"
 #include "shooting/wrecking_ball_view.h"
+#include "ui/canvas_text_view.h"
+#include "ui/finish_text_view.h"
 #include "ui/game_info_view.h"
 
 namespace evac {
@@ -51,14 +53,6 @@ void TemplateField(engine::TypeBuilder<PrefabsInfo>& type, const char* name, Ref
   }
 }
 
-// The same for a template whose view type is not part of the game yet: only the object is kept.
-void ObjectField(engine::TypeBuilder<PrefabsInfo>& type, const char* name,
-                 Ref<SceneObject> PrefabsInfo::Objects::*object) {
-  type.Custom(name, [object](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
-    info.objects.*object = LoadTemplateObject(value, ctx);
-  });
-}
-
 void RegisterPrefabsInfo(engine::ComponentRegistry& registry) {
   auto type = registry.Register<PrefabsInfo>("PrefabsInfo");
   using O = PrefabsInfo::Objects;
@@ -66,7 +60,7 @@ void RegisterPrefabsInfo(engine::ComponentRegistry& registry) {
   type.Custom("finishObj", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
     info.finishObj = LoadTemplateObject(value, ctx);
   });
-  ObjectField(type, "canvasTextView", &O::canvasTextView);
+  TemplateField(type, "canvasTextView", &PrefabsInfo::canvasTextView, &O::canvasTextView);
   TemplateField(type, "runnerView", &PrefabsInfo::runnerView, &O::runnerView);
   TemplateField(type, "partyTriggerView", &PrefabsInfo::partyTriggerView, &O::partyTriggerView);
   type.Custom("elevators", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
@@ -94,7 +88,8 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
       .RequiredField("prefabs", &EnterPoint::prefabs)
       .RequiredField("gameInfoView", &EnterPoint::gameInfoView)
       .RequiredField("othersParent", &EnterPoint::othersParent)
-      .Field("disposableCanvas", &EnterPoint::disposableCanvas);
+      .Field("disposableCanvas", &EnterPoint::disposableCanvas)
+      .Field("finishTextView", &EnterPoint::finishTextView);
 }
 
 }  // namespace evac

@@ -18,7 +18,7 @@ class EnterPoint : public engine::Component {
   engine::Ref<GameInfoView> gameInfoView;
   engine::Ref<engine::Transform> othersParent;
   engine::Ref<engine::Transform> disposableCanvas;
-  engine::Ref<FinishTextView> finishTextView;  // the reward panel's, once there is one
+  engine::Ref<FinishTextView> finishTextView;  // the reward panel
 
   void OnStart() override;
   void OnDestroyed() override;

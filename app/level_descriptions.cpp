@@ -7,12 +7,17 @@
 
 namespace evac {
 
-std::vector<std::shared_ptr<const LevelContainer>> LoadLevelDescriptions(engine::Engine& engine) {
-  auto& content = engine.GetSystem<engine::ContentSystem>();
-  const std::vector<std::string> names = content.ListDocuments("Levels");
+std::vector<std::string> LevelDescriptionNames(engine::Engine& engine) {
+  std::vector<std::string> names = engine.GetSystem<engine::ContentSystem>().ListDocuments("Levels");
   if (names.empty()) {
     throw engine::ContentError("Levels", "", "there is no level description (Levels/<Name>.json)");
   }
+  return names;
+}
+
+std::vector<std::shared_ptr<const LevelContainer>> LoadLevelDescriptions(engine::Engine& engine) {
+  auto& content = engine.GetSystem<engine::ContentSystem>();
+  const std::vector<std::string> names = LevelDescriptionNames(engine);
   std::vector<std::shared_ptr<const LevelContainer>> levels;
   for (const std::string& name : names) {
     const std::string file = "Levels/" + name + ".json";

@@ -4,6 +4,7 @@
 // build scene k + 1, so the build must list exactly one level scene per description.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/level_container.h"
@@ -17,5 +18,9 @@ namespace evac {
 // Throws engine::ContentError naming the file and the field: a broken description, no
 // description at all, or a build whose level scenes do not match the descriptions.
 std::vector<std::shared_ptr<const LevelContainer>> LoadLevelDescriptions(engine::Engine& engine);
+
+// The names of the descriptions in level order ("Level1", ...); engine::ContentError when there
+// is none.
+std::vector<std::string> LevelDescriptionNames(engine::Engine& engine);
 
 }  // namespace evac

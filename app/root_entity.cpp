@@ -4,6 +4,7 @@
 #include "app/data_models_entity.h"
 #include "engine/loop/engine.h"
 #include "flow/game_entity.h"
+#include "ui/finish_text_view.h"
 #include "ui/ui_entity.h"
 
 namespace evac {
@@ -21,12 +22,16 @@ RootEntity::RootEntity(ctx context)
       shopCurrencyAmount(std::make_shared<ObservableValue<int>>(0)),
       onClick(std::make_shared<ReactiveTrigger>()),
       drag(std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f))),
-      aimPosition(std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f))) {
+      aimPosition(std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f))),
+      showCanvasText(std::make_shared<ReactiveEvent<CnavasTextObject>>()),
+      bonusCoinsLvl(std::make_shared<ObservableValue<int>>(0)),
+      flyDistance(std::make_shared<ObservableValue<float>>(0.0f)) {
   BuildOrDispose([this] {
     TraceGameState();
     CreateContentLoader();
     CreateDataModelsEntity();
     CreateUIEntity();
+    SetUpFinishTextView();
     CreateGameEntity();
     GameOver->Notify();
   });
@@ -45,14 +50,55 @@ void RootEntity::CreateDataModelsEntity() {
 
 void RootEntity::CreateUIEntity() {
   _uIEntity = AddUnsafe(std::make_shared<UIEntity>(UIEntity::ctx{
-      _contentLoader, _gameState, _ctx.gameInfoView, _levelIndex, levelCounter, _destroy, drag, aimPosition,
-      onClick}));
+      .contentLoader = _contentLoader,
+      .gameState = _gameState,
+      .gameInfoView = _ctx.gameInfoView,
+      ._levelIndex = _levelIndex,
+      .levelCounter = levelCounter,
+      ._destroy = _destroy,
+      .drag = drag,
+      .aimPosition = aimPosition,
+      .onClick = onClick,
+      .disposableCanvas = _ctx.disposableCanvas,
+      .showCanvasText = showCanvasText,
+  }));
+}
+
+void RootEntity::SetUpFinishTextView() {
+  if (!_ctx.finishTextView) return;
+  _ctx.finishTextView->SetMain({
+      .gameState = _gameState,
+      .shopCurrencyAmount = shopCurrencyAmount,
+      .flyDistance = flyDistance,
+      .bonusCoinsLvl = bonusCoinsLvl,
+      .onClick = onClick,
+  });
+}
+
+LevelRewards RootEntity::Rewards() const {
+  return {
+      .showCanvasText = showCanvasText,
+      .shopCurrencyAmount = shopCurrencyAmount,
+      .bonusCoinsLvl = bonusCoinsLvl,
+      .flyDistance = flyDistance,
+  };
 }
 
 void RootEntity::CreateGameEntity() {
   _gameEntity = AddUnsafe(std::make_shared<GameEntity>(GameEntity::ctx{
-      _contentLoader, _levelIndex, _gameState, GameOver, Finish, _destroy, _ctx.othersParent, saveGame,
-      aimPosition, onClick, drag}));
+      .contentLoader = _contentLoader,
+      .levelIndex = _levelIndex,
+      .gameState = _gameState,
+      .GameOver = GameOver,
+      .Finish = Finish,
+      ._destroy = _destroy,
+      .othersParent = _ctx.othersParent,
+      .saveGame = saveGame,
+      .aimPosition = aimPosition,
+      .onClick = onClick,
+      .drag = drag,
+      .rewards = Rewards(),
+  }));
 }
 
 void RootEntity::TraceGameState() {

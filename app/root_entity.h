@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "app/game_enums.h"
+#include "app/cnavas_text_object.h"
 #include "app/icontent.h"
+#include "app/level_rewards.h"
 #include "app/player_data.h"
 #include "app/prefabs_info.h"
 #include "core/base_disposable.h"
 #include "core/observable_value.h"
+#include "core/reactive_event.h"
 #include "core/reactive_trigger.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
@@ -30,8 +33,8 @@ class RootEntity : public BaseDisposable {
     engine::Ref<PrefabsInfo> prefabs;
     engine::Ref<GameInfoView> gameInfoView;
     engine::Ref<engine::Transform> othersParent;
-    engine::Ref<engine::Transform> disposableCanvas;  // kept, not handed on
-    engine::Ref<FinishTextView> finishTextView;       // kept, not handed on
+    engine::Ref<engine::Transform> disposableCanvas;  // the floating texts' canvas
+    engine::Ref<FinishTextView> finishTextView;       // the reward panel; may be absent
   };
 
   explicit RootEntity(ctx context);
@@ -41,6 +44,10 @@ class RootEntity : public BaseDisposable {
   void CreateDataModelsEntity();
   void CreateUIEntity();
   void CreateGameEntity();
+  // The reward panel, when the main scene has one, shows what the level paid.
+  void SetUpFinishTextView();
+  // What the level pays and shows, for the level and its runners.
+  LevelRewards Rewards() const;
   // Every change of the state of play goes to the trace, for tools and tests outside the game.
   void TraceGameState();
 
@@ -62,6 +69,9 @@ class RootEntity : public BaseDisposable {
   std::shared_ptr<ReactiveTrigger> onClick;
   std::shared_ptr<ObservableValue<glm::vec2>> drag;
   std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;
+  std::shared_ptr<ReactiveEvent<CnavasTextObject>> showCanvasText;
+  std::shared_ptr<ObservableValue<int>> bonusCoinsLvl;
+  std::shared_ptr<ObservableValue<float>> flyDistance;
 };
 
 }  // namespace evac

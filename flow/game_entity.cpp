@@ -1,5 +1,7 @@
 #include "flow/game_entity.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ GameEntity::GameEntity(ctx context)
     : _ctx(std::move(context)), _onGameOver(_ctx.GameOver), _onFinish(_ctx.Finish) {
   CreatePlayerInput();
   AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
-  AddUnsafe(_onFinish->Subscribe([this] { StartLevel(_ctx.levelIndex->Value() + 1); }));
+  AddUnsafe(_onFinish->Subscribe([this] { StartLevel(NextLevelIndex(_ctx.levelIndex->Value())); }));
   _gamePm = AddUnsafe(std::make_shared<GamePm>(
       GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy, _ctx.othersParent}));
 }
@@ -22,6 +24,15 @@ GameEntity::GameEntity(ctx context)
 void GameEntity::StartLevel(int levelIndex) {
   engine::Engine::Current().GetPrefs().SetInt(kLevelKey, levelIndex);
   PreloadLevel(levelIndex);
+}
+
+int GameEntity::NextLevelIndex(int levelIndex) const {
+  if (levelIndex < std::numeric_limits<int>::max()) return levelIndex + 1;
+  // The content cycles through the level set, so stepping back by whole passes keeps the order
+  // of the levels; the index stays as high as it can.
+  const int levels = engine::Engine::Current().GetSystem<engine::SceneManager>().SceneCountInBuild() - 1;
+  if (levels <= 0) return levelIndex;
+  return static_cast<int>(int64_t{levelIndex} + 1 - levels);
 }
 
 void GameEntity::RestartLevel() { PreloadLevel(_ctx.levelIndex->Value()); }
@@ -52,7 +63,14 @@ void GameEntity::CreatePlayerInput() {
 
 void GameEntity::CreateGameLogic(std::shared_ptr<const Level> level) {
   _gamelogic = AddUnsafe(std::make_shared<GameLogicEntity>(
-      GameLogicEntity::ctx{_ctx.contentLoader, _ctx.gameState, _ctx._destroy, _ctx.aimPosition}, std::move(level)));
+      GameLogicEntity::ctx{
+          .contentLoader = _ctx.contentLoader,
+          .gameState = _ctx.gameState,
+          .destroy = _ctx._destroy,
+          .aimPosition = _ctx.aimPosition,
+          .rewards = _ctx.rewards,
+      },
+      std::move(level)));
 }
 
 }  // namespace evac

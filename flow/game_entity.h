@@ -8,6 +8,7 @@
 
 #include "app/game_enums.h"
 #include "app/icontent.h"
+#include "app/level_rewards.h"
 #include "core/base_disposable.h"
 #include "core/observable_value.h"
 #include "core/reactive_trigger.h"
@@ -33,6 +34,7 @@ class GameEntity : public BaseDisposable {
     std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;
     std::shared_ptr<ReactiveTrigger> onClick;
     std::shared_ptr<ObservableValue<glm::vec2>> drag;
+    LevelRewards rewards{};  // what every level pays and shows
   };
 
   // The stored setting written with the index of every level started after a win.
@@ -45,6 +47,9 @@ class GameEntity : public BaseDisposable {
 
  private:
   void StartLevel(int levelIndex);
+  // The index after `levelIndex`: one more, or, past the largest index, the next level of the
+  // set one whole pass through it earlier.
+  int NextLevelIndex(int levelIndex) const;
   void RestartLevel();
   void PreloadLevel(int levelIndex);
   void DestroyLevel();

@@ -14,8 +14,15 @@ GameLogicEntity::GameLogicEntity(ctx context, std::shared_ptr<const Level> level
 }
 
 void GameLogicEntity::CreateLevelEntity(const std::shared_ptr<const Level>& level) {
-  _levelEntity = AddUnsafe(std::make_shared<LevelEntity>(
-      LevelEntity::ctx{_ctx.contentLoader, level, _ctx.gameState, _ctx.aimPosition, look_point, cam_target}));
+  _levelEntity = AddUnsafe(std::make_shared<LevelEntity>(LevelEntity::ctx{
+      .content = _ctx.contentLoader,
+      .Level = level,
+      .gameState = _ctx.gameState,
+      .aimPosition = _ctx.aimPosition,
+      .look_point = look_point,
+      .cam_target = cam_target,
+      .rewards = _ctx.rewards,
+  }));
 }
 
 void GameLogicEntity::CreateCameraEntity(const Level& level) {

@@ -8,6 +8,7 @@
 #include "app/game_enums.h"
 #include "app/icontent.h"
 #include "app/level.h"
+#include "app/level_rewards.h"
 #include "camera/camera_entity.h"
 #include "core/base_disposable.h"
 #include "core/observable_value.h"
@@ -25,6 +26,7 @@ class GameLogicEntity : public BaseDisposable {
     std::shared_ptr<ObservableValue<GameState>> gameState;
     std::shared_ptr<IReadOnlyReactiveTrigger> destroy;  // the teardown
     std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;
+    LevelRewards rewards{};
   };
 
   GameLogicEntity(ctx context, std::shared_ptr<const Level> level);

@@ -9,6 +9,7 @@
 #include "props/fly_camera_entity.h"
 #include "props/help_entity.h"
 #include "props/party_trigger_entity.h"
+#include "level/level_rewards_pm.h"
 #include "runner/runner_entity.h"
 #include "shooting/barrel_entity.h"
 #include "shooting/gun_entity.h"
@@ -45,6 +46,14 @@ void LevelPm::Build() {
   AddUnsafe(oneRescued->Subscribe([this] { rescueManIndex->SetValue(rescueManIndex->Value() + 1); }));
   AddUnsafe(oneCatched->Subscribe([this] { CalcDistanceSurvivors(); }));
   CalcDistanceSurvivors();
+  AddUnsafe(std::make_shared<LevelRewardsPm>(LevelRewardsPm::ctx{
+      .gameState = _ctx.gameState,
+      .crowdCentre = _ctx.look_point,
+      .survivors = survivors,
+      .startPlace = startPlace,
+      .finishPlace = finishPlace,
+      .rewards = _ctx.rewards,
+  }));
   SpawnPartyTriggers();
   AddUnsafe(_ctx.gameState->Subscribe([this](GameState state) { ReactGameState(state); }));
   SpawnElevators();
@@ -86,6 +95,7 @@ void LevelPm::SpawnRunners() {
         .party = party,
         .SpeedUp = _ctx.Level->speedUp,
         .zombies = zombies,
+        .rewards = _ctx.rewards,
     }));
     // The first runner that sets off with its party marks the start, civilian or zombie.
     if (IsApproximatelyZero(startPlace - glm::vec3(0.0f)) && record->state == StartState::rinning) {

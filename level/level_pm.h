@@ -14,6 +14,7 @@
 #include "app/game_enums.h"
 #include "app/icontent.h"
 #include "app/level.h"
+#include "app/level_rewards.h"
 #include "core/base_disposable.h"
 #include "core/observable_value.h"
 #include "core/reactive_event.h"
@@ -33,6 +34,7 @@ class LevelPm : public BaseDisposable {
     std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;
     std::shared_ptr<ObservableValue<glm::vec3>> look_point;
     std::shared_ptr<ObservableValue<engine::Ref<engine::Transform>>> cam_target;
+    LevelRewards rewards{};  // what the level pays and shows; may be left empty
   };
 
   using AimObjectList = std::vector<AimObject>;

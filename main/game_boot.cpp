@@ -10,6 +10,7 @@
 #include "engine/boot/boot.h"
 #include "engine/content/content_system.h"
 #include "props/props_components.h"
+#include "extras/extras_components.h"
 #include "runner/runner_components.h"
 #include "shooting/shooting_components.h"
 #include "ui/ui_components.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterRunnerComponents(registry);
   RegisterShootingComponents(registry);
   RegisterUiComponents(registry);
+  RegisterExtrasComponents(registry);
 }
 
 void BootGame(engine::Engine& engine, const std::filesystem::path& contentDir) {

@@ -48,6 +48,7 @@ void RunnerEntity::SetUpView() {
       .SpeedUp = _ctx.SpeedUp,
       .gameOver = gameOver,
       .zombies = _ctx.zombies,
+      .rewards = _ctx.rewards,
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/game_enums.h"
 #include "app/level_container.h"
+#include "app/level_rewards.h"
 #include "core/base_disposable.h"
 #include "core/observable_value.h"
 #include "core/reactive_event.h"
@@ -39,6 +40,7 @@ class RunnerEntity : public BaseDisposable {
     std::shared_ptr<ReactiveEvent<int>> party;
     float SpeedUp = 0.0f;
     std::shared_ptr<SceneObjectListCell> zombies;
+    LevelRewards rewards{};
   };
 
   explicit RunnerEntity(ctx context);

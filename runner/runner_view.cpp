@@ -217,6 +217,7 @@ void RunnerView::Rescue() {
   Owner().SetLayer(kCivilianLayer);
   _canTrigger = true;
   if (saveFx) saveFx->Play();
+  _ctx.rewards.ShowText(GetTransform().Position() + glm::vec3(0.0f, kTextHeight, 0.0f), "SAVED!");
   TraceHappening("rescue");
   Run();
 }
@@ -245,7 +246,12 @@ bool RunnerView::TakeShoot(DamageType damageType) {
   if (auto capsule = Owner().FindComponent<engine::CapsuleCollider>()) capsule->SetEnabled(false);
   if (damageType == DamageType::bullet) GetEngine().GetSystem<engine::Haptics>().LightImpact();
   const engine::Ref<engine::SceneObject> me(&Owner());
-  std::erase_if(*_ctx.zombies->Value(), [&me](const auto& entry) { return entry == me; });
+  // Paid once: a zombie leaves the list at its death.
+  if (std::erase_if(*_ctx.zombies->Value(), [&me](const auto& entry) { return entry == me; }) > 0) {
+    _ctx.rewards.AddCoins(_ctx.rewards.coinsPerKill);
+    _ctx.rewards.ShowText(GetTransform().Position() + glm::vec3(0.0f, kTextHeight, 0.0f),
+                          "+" + std::to_string(_ctx.rewards.coinsPerKill));
+  }
   GetEngine().GetTrace().Record("kill", {{"runner", Owner().Name()},
                                          {"damage", ToString(damageType)},
                                          {"position", PositionJson(GetTransform().Position())}});

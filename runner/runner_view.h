@@ -13,6 +13,7 @@
 
 #include "app/finisher.h"
 #include "app/game_enums.h"
+#include "app/level_rewards.h"
 #include "app/party_starter.h"
 #include "app/shootable.h"
 #include "app/touchble.h"
@@ -71,6 +72,7 @@ class RunnerView : public engine::Component,
     float SpeedUp = 0.0f;
     std::shared_ptr<ReactiveTrigger> gameOver;
     std::shared_ptr<SceneObjectListCell> zombies;
+    LevelRewards rewards{};  // a kill pays coins; kills and rescues raise floating texts
   };
 
   RunnerView() = default;
@@ -97,7 +99,10 @@ class RunnerView : public engine::Component,
   bool canTrigger() const override { return _canTrigger; }
   void canTrigger(bool value) override { _canTrigger = value; }
 
-  // ---- IShootable: only a zombie on the move can be shot.
+  // A floating text this high over a runner's feet.
+  static constexpr float kTextHeight = 2.0f;
+
+  // ---- IShootable: only a zombie on the move can be shot; a kill pays its reward.
   bool TakeShoot(DamageType damageType) override;
 
   // A leap towards the helicopter, then out of sight: the finish starts it for the civilians on

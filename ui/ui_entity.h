@@ -4,12 +4,15 @@
 #include <glm/glm.hpp>
 #include <memory>
 
+#include "app/cnavas_text_object.h"
 #include "app/game_enums.h"
 #include "app/icontent.h"
 #include "core/base_disposable.h"
 #include "core/observable_value.h"
+#include "core/reactive_event.h"
 #include "core/reactive_trigger.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
 #include "ui/ui_pm.h"
 
 namespace evac {
@@ -28,6 +31,9 @@ class UIEntity : public BaseDisposable {
     std::shared_ptr<ObservableValue<glm::vec2>> drag;
     std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;
     std::shared_ptr<ReactiveTrigger> onClick;
+    // The floating texts: where they go, and the requests for them.
+    engine::Ref<engine::Transform> disposableCanvas{};
+    std::shared_ptr<ReactiveEvent<CnavasTextObject>> showCanvasText{};
   };
 
   explicit UIEntity(ctx context);

@@ -85,6 +85,12 @@ CrowdScenario::CrowdScenario(GameState initial) {
   gameState = std::make_shared<ObservableValue<GameState>>(initial);
   lookPoint = std::make_shared<ObservableValue<glm::vec3>>(glm::vec3(0.0f));
   aimPosition = std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f));
+  rewards = {
+      .showCanvasText = std::make_shared<ReactiveEvent<CnavasTextObject>>(),
+      .shopCurrencyAmount = std::make_shared<ObservableValue<int>>(0),
+      .bonusCoinsLvl = std::make_shared<ObservableValue<int>>(0),
+      .flyDistance = std::make_shared<ObservableValue<float>>(0.0f),
+  };
 }
 
 CrowdScenario::~CrowdScenario() {
@@ -133,6 +139,7 @@ LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
       .aimPosition = aimPosition,
       .look_point = lookPoint,
       .cam_target = std::make_shared<ObservableValue<engine::Ref<engine::Transform>>>(),
+      .rewards = rewards,
   });
   return *level;
 }

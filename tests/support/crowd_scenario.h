@@ -17,6 +17,7 @@
 
 #include "app/game_enums.h"
 #include "app/level_container.h"
+#include "app/level_rewards.h"
 #include "core/observable_value.h"
 #include "engine/scene/ref.h"
 #include "level/level_pm.h"
@@ -78,6 +79,7 @@ class CrowdScenario {
   std::shared_ptr<ObservableValue<GameState>> gameState;
   std::shared_ptr<ObservableValue<glm::vec3>> lookPoint;
   std::shared_ptr<ObservableValue<glm::vec2>> aimPosition;  // the reticle's place, for the gun
+  LevelRewards rewards;  // what the level pays and shows, with fresh channels
   std::vector<nlohmann::ordered_json> trace;
   std::vector<std::string> errors;  // error lines of the engine log
   std::shared_ptr<LevelPm> level;

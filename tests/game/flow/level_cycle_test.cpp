@@ -1,6 +1,7 @@
 // The level cycle: preparing, restarting and going on, with the teardown in its order.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,20 @@ TEST_F(LevelCycleTest, AWinGoesOnToTheNextLevelAndRecordsIt) {
   EXPECT_EQ(levelIndex_->Value(), 3);
   game_->Headless().RunFrames(2);
   EXPECT_EQ(Scenes(), (std::vector<std::string>{"Main", "Level1"}));
+}
+
+TEST_F(LevelCycleTest, AWinAtTheLargestIndexGoesOnToTheNextLevelOfTheSetWithoutOverflowing) {
+  StartFirstLevel();
+  constexpr int kLargest = std::numeric_limits<int>::max();  // 3 * 715827882 + 1: the second level
+  levelIndex_->SetValue(kLargest);  // as a saved record may hold it
+  gameState_->SetValue(GameState::FINISH);
+  events_.clear();
+  onClick_->Notify();
+  EXPECT_EQ(levelIndex_->Value(), kLargest - 2) << "one whole pass of three levels back, then one on";
+  EXPECT_EQ(E().GetPrefs().GetInt("level", -1), kLargest - 2);
+  EXPECT_EQ(gameState_->Value(), GameState::START);
+  game_->Headless().RunFrames(2);
+  EXPECT_EQ(Scenes(), (std::vector<std::string>{"Main", "Level3"}));
 }
 
 TEST_F(LevelCycleTest, TapsInOtherStatesChangeNothing) {

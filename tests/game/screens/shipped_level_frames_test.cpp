@@ -2,16 +2,10 @@
 // driver in the test run): at START, while the crowd runs, and after the horde has caught it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "engine/platform/sdl/sdl_window.h"
-#include "engine/render/gl/gl_renderer.h"
-#include "engine/render/gl/png_writer.h"
-#include "tests/engine/render_gl/keep_gl_driver.h"
-#include "tests/engine/render_gl/offscreen_fixture.h"
+#include "tests/game/screens/frame_capture.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -38,25 +32,16 @@ class ShippedLevelFramesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string whyNot;
-    window_ = evac::test::OpenHiddenWindow(kWidth, kHeight, std::nullopt, whyNot);
-    if (!window_) GTEST_SKIP() << "no OpenGL context on this machine, frames not checked: " << whyNot;
-    renderer_ = std::make_unique<engine::GlRenderer>(game_.Engine(), window_->Api());
+    if (!capture_.Open(game_.Engine(), whyNot)) {
+      GTEST_SKIP() << "no OpenGL context on this machine, frames not checked: " << whyNot;
+    }
   }
-  void TearDown() override {
-    renderer_.reset();
-    window_.reset();
-  }
+  void TearDown() override { capture_.Close(); }
 
-  engine::FrameImage Frame(const std::string& name) {
-    renderer_->Render(kWidth, kHeight);
-    engine::FrameImage frame = renderer_->ReadFrame();
-    if (const char* dir = std::getenv("EVAC_RENDER_DIR")) engine::WritePng(std::string(dir) + "/" + name + ".png", frame);
-    return frame;
-  }
+  engine::FrameImage Frame(const std::string& name) { return capture_.Frame(name); }
 
   GameRun game_;
-  std::unique_ptr<engine::SdlWindow> window_;
-  std::unique_ptr<engine::GlRenderer> renderer_;
+  evac::test::FrameCapture capture_;
 };
 
 TEST_F(ShippedLevelFramesTest, StartPlayAndGameOverAreDrawnWithTheLevelLabel) {
