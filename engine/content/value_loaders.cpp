@@ -15,17 +15,22 @@ glm::quat EulerDegrees(glm::vec3 degrees) {
 
 namespace content_detail {
 
+float ReadFloat(const nlohmann::json& value, const FieldContext& ctx) {
+  if (!value.is_number()) ctx.Fail("expected a number, got " + DescribeJson(value));
+  const double number = value.get<double>();
+  if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
+    ctx.Fail("the number " + value.dump() + " is out of range");
+  }
+  return static_cast<float>(number);
+}
+
 void ReadFloats(const nlohmann::json& value, const FieldContext& ctx, float* out, int count) {
   const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
   if (!value.is_array() || value.size() != static_cast<size_t>(count)) {
     ctx.Fail(expected + ", got " + DescribeJson(value));
   }
   for (int i = 0; i < count; ++i) {
-    const nlohmann::json& item = value[static_cast<size_t>(i)];
-    if (!item.is_number()) {
-      ctx.Element(static_cast<size_t>(i)).Fail("expected a number, got " + DescribeJson(item));
-    }
-    out[i] = item.get<float>();
+    out[i] = ReadFloat(value[static_cast<size_t>(i)], ctx.Element(static_cast<size_t>(i)));
   }
 }
 

@@ -102,8 +102,10 @@ void Engine::RunFrame() {
   StepSystems(Phase::Navigation);     // crowd agents on scaled time
   StartNewComponents();
   CallFrameHooks(false);
-  auto onTickError = [this](const std::exception& e) {
-    log_.Error(std::string("a tick subscriber failed: ") + e.what());
+  auto onTickError = [this](const std::exception& e, uint64_t unreported) {
+    std::string line = std::string("a tick subscriber failed: ") + e.what();
+    if (unreported > 0) line += " (and " + std::to_string(unreported) + " times since the last report)";
+    log_.Error(std::move(line));
   };
   frameTicks_.Fire(time_.frameCount, onTickError);
   scheduler_->RunDue();               // routines whose wait is over

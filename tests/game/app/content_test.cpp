@@ -71,7 +71,8 @@ TEST(ContentLoaderTest, TemplatesComeFromTheTemplateList) {
 
 TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
   const auto container = evac::ParseLevelContainer(
-      json::parse(R"({"runners": [{"position": [1, 0, 2], "type": "zombie", "state": "waiting", "party": 3}],
+      json::parse(R"({"runners": [{"position": [1, 0, 2], "type": "zombie", "state": "waiting", "party": 3},
+                                  {"position": [0, 0, 5]}],
                       "finish": {"position": [0, 0, 90]}, "partyTriggers": [], "elevators": [],
                       "cameraStartPos": [0, 14, 2], "cameraOffset": [0, 14, -12], "enemySpeedUp": 1.5,
                       "helps": [], "cameras": [{"AimIndex": 2, "delay": 1500}]})"),
@@ -82,7 +83,7 @@ TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
   EXPECT_EQ(level.speedUp, 1.5f);
   EXPECT_EQ(level.startCamPos, glm::vec3(0, 14, 2));
   EXPECT_EQ(level.cameraOffset, glm::vec3(0, 14, -12));
-  ASSERT_EQ(level.runners.size(), 1u);
+  ASSERT_EQ(level.runners.size(), 2u);
   EXPECT_EQ(level.runners[0], container.runners[0]) << "the records are shared";
   EXPECT_EQ(level.runners[0]->type, evac::RunnerType::zombie);
   EXPECT_EQ(level.runners[0]->state, evac::StartState::waiting);
@@ -90,7 +91,7 @@ TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
   EXPECT_EQ(level.cameras[0]->delay, 1500);
   level.runners.clear();
   level.helps.push_back(std::make_shared<const evac::LevelContainer::HelpObject>());
-  EXPECT_EQ(container.runners.size(), 1u) << "the lists are not";
+  EXPECT_EQ(container.runners.size(), 2u) << "the lists are not";
   EXPECT_TRUE(container.helps.empty());
 }
 

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "app/enter_point.h"
+#include "app/prefabs_info.h"
 #include "app/root.h"
+#include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
 #include "engine/services/social_sdk.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
+#include "runner/runner_view.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -153,6 +156,7 @@ TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
 
 // A runner template that can't be set up fails the first level half-way through the root's
 // construction: the failure is one error line, and nothing half-made is left listening or in play.
+// (Loading refuses such a template as the template list's runner; the test hands it over later.)
 TEST(StartUpTest, ALevelThatCannotBeBuiltLeavesNothingRunning) {
   ContentCopy content;
   std::stringstream runner;
@@ -161,9 +165,13 @@ TEST(StartUpTest, ALevelThatCannotBeBuiltLeavesNothingRunning) {
   const std::string bodies = R"("skin": ["Bodies/Zombie", "Bodies/Civilian"])";
   ASSERT_NE(text.find(bodies), std::string::npos);
   text.replace(text.find(bodies), bodies.size(), R"("skin": ["Bodies/Zombie"])");
-  content.Write("Templates/Runner.json", text);
+  content.Write("Templates/OneSkinRunner.json", text);
 
   GameRun game(std::nullopt, content.Path());
+  auto& templates = game.Engine().GetSystem<engine::ContentSystem>();
+  auto prefabs = templates.TemplateComponent<evac::PrefabsInfo>("PrefabsInfo");
+  prefabs->runnerView = templates.TemplateComponent<evac::RunnerView>("OneSkinRunner");
+  prefabs->objects.runnerView = templates.TemplateRoot("OneSkinRunner");
   game.Start();
   game.Headless().RunFrames(10);
   game.Tap();
