@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev
   libbullet-dev librecast-dev
-  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
+  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfreetype-dev
   fonts-dejavu-core
   libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -265,9 +265,8 @@ void ContentSystem::BuildScene(const Document& document, Scene& scene) {
 }
 
 void ContentSystem::CheckScene(const Document& document) {
-  for (SceneObject* root : BuildDocument(document, engine_.Assets(), nullptr, registry_, *this)) {
-    Destroy(*root);
-  }
+  const std::vector<SceneObject*> roots = BuildDocument(document, engine_.Assets(), nullptr, registry_, *this);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy(**it);  // newest first: see Destroy
 }
 
 }  // namespace engine

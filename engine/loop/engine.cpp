@@ -294,12 +294,14 @@ void Engine::DestroyObject(SceneObject& root) {
     o->MarkDestroyedNow();
   }
   // Out of the hierarchy now, so child counts are right at once; freed at the end of the frame.
+  // Searched from the back: undoing a build, or checking a scene, takes the newest first, and
+  // each removal is then quick however many roots the scene has.
   auto& siblings = root.parent_ ? root.parent_->children_ : root.scene_->roots_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
+  auto it = std::find_if(siblings.rbegin(), siblings.rend(),
                          [&](const auto& p) { return p.get() == &root; });
-  if (it != siblings.end()) {
+  if (it != siblings.rend()) {
     deadObjects_.push_back(std::move(*it));
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
   }
   root.parent_ = nullptr;
 }

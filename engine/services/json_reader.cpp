@@ -110,10 +110,15 @@ class BoundedBuilder {
     return true;
   }
 
-  // "runners[3].position[0]": the value being read now.
+  // "runners[3].position[0]": the value being read now. Deep down, the first steps and "...".
   std::string Field() const {
+    constexpr size_t kShownSteps = 12;
     std::string field;
     for (size_t i = 0; i < stack_.size(); ++i) {
+      if (i == kShownSteps) {
+        field += "...";
+        break;
+      }
       const Frame& frame = stack_[i];
       if (frame.container->is_array()) {
         // The inner frames sit in the last element; the innermost reads the next one.

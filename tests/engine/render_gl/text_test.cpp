@@ -105,8 +105,9 @@ TEST(FontLocatorTest, NamedFontsComeFirstAndBadNamesAreReported) {
   search.environment = (dir.Path() / "gone.ttf").string();
   const engine::FontLookup lookup = engine::LocateUiFont(search);
   EXPECT_EQ(lookup.candidates, std::vector<std::filesystem::path>{mine});
-  ASSERT_EQ(lookup.errors.size(), 1u);
-  EXPECT_NE(lookup.errors[0].find("gone.ttf"), std::string::npos);
+  EXPECT_TRUE(lookup.errors.empty());
+  ASSERT_EQ(lookup.warnings.size(), 1u);
+  EXPECT_NE(lookup.warnings[0].find("gone.ttf"), std::string::npos);
 
   search = {};
   search.roots = {dir.Path() / "nothing here"};
@@ -117,7 +118,7 @@ TEST(FontLocatorTest, NamedFontsComeFirstAndBadNamesAreReported) {
   EXPECT_THROW(engine::SdfFont{mine}, std::runtime_error);
 }
 
-// A named file that is no font gives way to the system's font, with an error line saying so.
+// A named file that is no font gives way to the system's font, with a warning saying so.
 TEST(FontLocatorTest, ANamedFileThatIsNoFontFallsBackToTheSystemFont) {
   if (engine::LocateUiFont(engine::FontSearch{}).candidates.empty()) {
     GTEST_SKIP() << "no DejaVu Sans Bold here (fonts-dejavu-core)";
@@ -129,7 +130,8 @@ TEST(FontLocatorTest, ANamedFileThatIsNoFontFallsBackToTheSystemFont) {
   search.setting = broken.string();
   engine::Log log;
   EXPECT_NE(engine::OpenUiFont(search, log), nullptr);
-  ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
   EXPECT_NE(log.Lines().back().text.find("UI font"), std::string::npos);
 }
 
