@@ -127,7 +127,8 @@ LevelContainer::List<T> ReadList(const json& document, const Reader& root, const
   const json& items = document[name];
   if (!items.is_array()) at.Fail("expected a list, got " + engine::DescribeJson(items));
   if (items.size() > maxItems) {
-    at.Fail("holds " + std::to_string(items.size()) + " entries; a level has at most " + std::to_string(maxItems));
+    at.Fail("holds " + std::to_string(items.size()) + " entries; a level has at most " +
+            std::to_string(maxItems));
   }
   std::set<std::string> known = fields;
   known.insert({"position", "roatation"});

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
