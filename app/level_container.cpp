@@ -1,7 +1,6 @@
 #include "app/level_container.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -9,6 +8,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/content_limits.h"
 #include "engine/content/value_loaders.h"
+#include "engine/services/json_reader.h"
 
 namespace evac {
 
@@ -96,11 +96,9 @@ class Reader {
     return Element(static_cast<size_t>(index)).InFloatRange(value);
   }
   float InFloatRange(const json& number) const {
-    const double value = number.get<double>();
-    if (!(std::abs(value) <= std::numeric_limits<float>::max())) {
-      Fail("the number " + number.dump() + " is out of range");
-    }
-    return static_cast<float>(value);
+    const std::optional<float> value = engine::FloatOf(number);
+    if (!value) Fail("the number " + number.dump() + " is out of range");
+    return *value;
   }
 
   const std::string& file_;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/services/json_reader.h"
+
 namespace engine {
 
 glm::quat EulerDegrees(glm::vec3 degrees) {
@@ -17,11 +19,9 @@ namespace content_detail {
 
 float ReadFloat(const nlohmann::json& value, const FieldContext& ctx) {
   if (!value.is_number()) ctx.Fail("expected a number, got " + DescribeJson(value));
-  const double number = value.get<double>();
-  if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
-    ctx.Fail("the number " + value.dump() + " is out of range");
-  }
-  return static_cast<float>(number);
+  const std::optional<float> number = FloatOf(value);
+  if (!number) ctx.Fail("the number " + value.dump() + " is out of range");
+  return *number;
 }
 
 void ReadFloats(const nlohmann::json& value, const FieldContext& ctx, float* out, int count) {

@@ -1,7 +1,9 @@
 #include "engine/services/json_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -179,6 +181,13 @@ JsonReadResult ReadBoundedJsonFile(const std::filesystem::path& path, const Json
   }
   if (in.bad()) return Faulty({"", "", "the file cannot be read"});
   return ReadBoundedJson(text, limits);
+}
+
+std::optional<float> FloatOf(const nlohmann::json& number) {
+  if (!number.is_number()) return std::nullopt;
+  const double value = number.get<double>();
+  if (!(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(value);
 }
 
 std::string WriteJson(const nlohmann::json& value) {

@@ -38,6 +38,10 @@ JsonReadResult ReadBoundedJson(std::string_view text, const JsonLimits& limits);
 // The same for a file's text, refused before it is read whole when it is larger than the limit.
 JsonReadResult ReadBoundedJsonFile(const std::filesystem::path& path, const JsonLimits& limits);
 
+// A JSON number as a float; nothing when it lies beyond the float range (or is no number), so
+// that a large double never quietly becomes infinite.
+std::optional<float> FloatOf(const nlohmann::json& number);
+
 // Compact JSON text in which strings that are not valid UTF-8 have U+FFFD for the bad bytes:
 // writing never fails.
 std::string WriteJson(const nlohmann::json& value);

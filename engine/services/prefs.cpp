@@ -1,6 +1,5 @@
 #include "engine/services/prefs.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -92,9 +91,7 @@ int Prefs::GetInt(const std::string& key, int fallback) const {
 
 float Prefs::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
-  if (it == values_.end() || !it->is_number()) return fallback;
-  const double value = it->get<double>();
-  return std::abs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : fallback;
+  return it == values_.end() ? fallback : FloatOf(*it).value_or(fallback);
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
