@@ -141,10 +141,13 @@ TEST(BadInputTest, ACorruptFontFallsBackToTheDefaultOne) {
   const std::string font = ReadFile(fonts.front());
   WriteFile(dir.Path() / "cut.ttf", font.substr(0, font.size() / 3));
   WriteFile(data / "prefs.json", json{{"ui.font", (dir.Path() / "cut.ttf").string()}}.dump());
+  // A windowed run: at its exit the GL driver unloads with what it never freed, which the leak
+  // checker of a sanitizer build would report as leaks of an unknown module.
+  const std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                                "ASAN_OPTIONS=detect_leaks=0"};
   for (int run = 0; run < 2; ++run) {
-    const EvacRun result =
-        evac::test::RunEvac({"--seconds", "0.5", "--data-dir", data.string()}, dir.Path() / "trace.jsonl",
-                            {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    const EvacRun result = evac::test::RunEvac({"--seconds", "0.5", "--data-dir", data.string()},
+                                               dir.Path() / "trace.jsonl", environment);
     ExpectStarted(result);
     EXPECT_NE(result.errors.find("UI font: " + (dir.Path() / "cut.ttf").string()), std::string::npos)
         << result.errors;
