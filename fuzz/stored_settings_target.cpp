@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,11 +66,6 @@ int StoredSettings(const uint8_t* data, size_t size) {
   engine::Prefs again(log, trace, file);
   if (again.All() != loaded) Broken("the settings written back read differently");
   return 0;
-}
-
-[[noreturn]] void Broken(const char* what) {
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  std::abort();
 }
 
 }  // namespace evac::fuzz
