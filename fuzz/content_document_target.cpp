@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 #include <string_view>
 
 #include "engine/content/content_error.h"
@@ -10,6 +9,7 @@
 #include "engine/content/json_file.h"
 #include "engine/loop/engine.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/scratch_folder.h"
 #include "main/game_boot.h"
 
 namespace evac::fuzz {
@@ -20,10 +20,9 @@ namespace {
 
 // The game's content, booted once, but for the entry object: frames then run nothing of the game.
 engine::Engine& ContentWorld() {
+  static const ScratchFolder scratch("content");  // made first, so removed after the engine
   static std::unique_ptr<engine::Engine> engine = [] {
-    const fs::path copy =
-        fs::temp_directory_path() / ("evac-fuzz-content-" + std::to_string(::getpid()));
-    fs::remove_all(copy);
+    const fs::path copy = scratch.Path() / "content";
     fs::copy(EVAC_DEFAULT_CONTENT_DIR, copy, fs::copy_options::recursive);
     nlohmann::json main = engine::ReadJsonFile(copy / "Scenes/Main.json", "Scenes/Main.json");
     auto& objects = main["objects"];

@@ -2,29 +2,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/services/log.h"
 #include "engine/services/prefs.h"
 #include "engine/services/trace.h"
 #include "engine/time/time.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/scratch_folder.h"
 
 namespace evac::fuzz {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own, in memory where the system has one.
-fs::path Folder() {
-  std::error_code ec;
-  const fs::path base =
-      fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  const fs::path folder = base / ("evac-fuzz-settings-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  return folder;
-}
 
 std::string ReadAll(const fs::path& file) {
   std::stringstream text;
@@ -35,7 +25,8 @@ std::string ReadAll(const fs::path& file) {
 }  // namespace
 
 int StoredSettings(const uint8_t* data, size_t size) {
-  static const fs::path folder = Folder();
+  static const ScratchFolder scratch("settings");
+  const fs::path& folder = scratch.Path();
   const fs::path file = folder / "prefs.json";
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
   const std::string text(reinterpret_cast<const char*>(data), size);
