@@ -2,8 +2,9 @@
 JOBS   ?= $(shell nproc)
 WERROR ?= OFF
 ARGS   ?=
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps release debug asan play test test-debug test-asan bench clean
+.PHONY: deps release debug asan play test test-debug test-asan bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -33,6 +34,9 @@ test: test-debug test-asan
 
 bench: release
 	set -e; for b in build/release/bench/evac_bench_*; do echo "== $$b"; "$$b"; done
+
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
 
 clean:
 	rm -rf build

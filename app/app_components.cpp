@@ -4,6 +4,8 @@
 #include "app/prefabs_info.h"
 #include "camera/camera_view.h"
 #include "engine/content/component_registry.h"
+#include "engine/content/content_error.h"
+#include "engine/content/content_system.h"
 #include "props/elevator_view.h"
 #include "props/fly_camera_view.h"
 #include "props/help_view.h"
@@ -37,14 +39,28 @@ Ref<SceneObject> LoadTemplateObject(const nlohmann::json& value, const FieldCont
 // and any level description may list barrels and wrecking balls.
 enum class Need { Optional, Required };
 
+// Every level has civilians, and a caught one turns zombie: the runner template needs both
+// bodies, skin[0] for a zombie and skin[1] for a civilian.
+void RequireBothSkins(const RunnerView& view) {
+  const bool complete = view.skin.size() >= 2 && view.skin[0] && view.skin[1];
+  if (complete) return;
+  const engine::SceneObject& root = view.Owner();
+  std::string file = view.GetEngine().GetSystem<engine::ContentSystem>().TemplateFileOf(root);
+  if (file.empty()) file = "Templates/" + root.Name() + ".json";
+  throw engine::ContentError(file, root.Name() + ".RunnerView.skin",
+                             "a runner needs two skins, [\"<zombie body>\", \"<civilian body>\"]");
+}
+
 // A field naming one template, kept as its root object and, where the view type is known, as
-// that view (which the template's root must carry).
+// that view (which the template's root must carry, and `check` may look at).
 template <class View>
 void TemplateField(engine::TypeBuilder<PrefabsInfo>& type, const char* name, Ref<View> PrefabsInfo::*typed,
-                   Ref<SceneObject> PrefabsInfo::Objects::*object, Need need = Need::Optional) {
-  auto load = [typed, object](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
+                   Ref<SceneObject> PrefabsInfo::Objects::*object, Need need = Need::Optional,
+                   void (*check)(const View&) = nullptr) {
+  auto load = [typed, object, check](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
     info.objects.*object = LoadTemplateObject(value, ctx);
     engine::LoadValue(value, ctx, info.*typed);
+    if (check && info.*typed) check(*(info.*typed));
   };
   if (need == Need::Required) {
     type.RequiredCustom(name, load);
@@ -61,7 +77,8 @@ void RegisterPrefabsInfo(engine::ComponentRegistry& registry) {
     info.finishObj = LoadTemplateObject(value, ctx);
   });
   TemplateField(type, "canvasTextView", &PrefabsInfo::canvasTextView, &O::canvasTextView);
-  TemplateField(type, "runnerView", &PrefabsInfo::runnerView, &O::runnerView);
+  TemplateField(type, "runnerView", &PrefabsInfo::runnerView, &O::runnerView, Need::Optional,
+                &RequireBothSkins);
   TemplateField(type, "partyTriggerView", &PrefabsInfo::partyTriggerView, &O::partyTriggerView);
   type.Custom("elevators", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
     if (!value.is_array()) ctx.Fail("expected a list of templates");

@@ -5,6 +5,7 @@
 #include "app/player_data_json.h"
 #include "core/info_log.h"
 #include "engine/loop/engine.h"
+#include "engine/services/json_reader.h"
 
 namespace evac {
 
@@ -26,7 +27,7 @@ void DataModelsPM::LoadPlayerData() {
     if (stored.is_string()) {
       text = stored.get<std::string>();
     } else {
-      KeepUnreadable(stored.dump(), "it is not a text");
+      KeepUnreadable(engine::WriteJson(stored), "it is not a text");
     }
   }
   const PlayerData record = text.empty() ? CreateNewPlayerData() : PrepareLoadedPlayerData(text);
@@ -50,10 +51,18 @@ PlayerData DataModelsPM::PrepareLoadedPlayerData(const std::string& saveData) {
 }
 
 void DataModelsPM::KeepUnreadable(const std::string& text, const std::string& why) {
-  Prefs().SetString(kBadSavedKey, text);
+  engine::Prefs& prefs = Prefs();
+  // The first key that is free, or that keeps this very text already (the same value read again).
+  const auto keepsOther = [&](const std::string& key) {
+    const auto kept = prefs.All().find(key);
+    return kept != prefs.All().end() && !(kept->is_string() && kept->get_ref<const std::string&>() == text);
+  };
+  std::string key = kBadSavedKey;
+  for (int n = 1; keepsOther(key); ++n) key = std::string(kBadSavedKey) + "." + std::to_string(n);
+  if (!prefs.HasKey(key)) prefs.SetString(key, text);
   engine::Engine::Current().GetLog().Warning("the saved progress cannot be read (" + why +
-                                             "); starting afresh, the old text is kept under \"" +
-                                             kBadSavedKey + "\"");
+                                             "); starting afresh, the old text is kept under \"" + key +
+                                             "\"");
 }
 
 void DataModelsPM::SavaData() {

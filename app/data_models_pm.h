@@ -4,7 +4,8 @@
 // every saveGame.
 //
 // A stored value that is no readable record does not stop the game: it starts as on a first
-// start, the unreadable text is kept under "saved.bad" and a warning goes to the log.
+// start, the unreadable text is kept under "saved.bad" (or "saved.bad.1", "saved.bad.2", ... when
+// older unreadable texts are kept already, so that none is lost) and a warning names the key.
 
 #include <memory>
 #include <string>

@@ -1,11 +1,14 @@
 #include "app/level_container.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/content/content_error.h"
+#include "engine/content/content_limits.h"
 #include "engine/content/value_loaders.h"
+#include "engine/services/json_reader.h"
 
 namespace evac {
 
@@ -32,10 +35,16 @@ class Reader {
     }
   }
 
+  // A place or an offset in the world: each coordinate within the world bound.
   glm::vec3 Vec3(const json& value) const {
     if (!value.is_array() || value.size() != 3) Fail("expected [x, y, z]");
     glm::vec3 out{};
-    for (int i = 0; i < 3; ++i) out[i] = Float(value[static_cast<size_t>(i)], i);
+    for (int i = 0; i < 3; ++i) {
+      out[i] = Float(value[static_cast<size_t>(i)], i);
+      if (!engine::content_limits::WithinWorld(out[i])) {
+        Element(static_cast<size_t>(i)).Fail(engine::content_limits::BeyondWorldReason(out[i]));
+      }
+    }
     return out;
   }
   // [x, y, z, w] as a quaternion, or [x, y, z] as Euler angles in degrees.
@@ -52,7 +61,7 @@ class Reader {
   }
   float Number(const json& value) const {
     if (!value.is_number()) Fail("expected a number, got " + engine::DescribeJson(value));
-    return value.get<float>();
+    return InFloatRange(value);
   }
   int32_t Int(const json& value) const {
     if (value.is_number_unsigned()) {
@@ -84,7 +93,12 @@ class Reader {
  private:
   float Float(const json& value, int index) const {
     if (!value.is_number()) Element(static_cast<size_t>(index)).Fail("expected a number");
-    return value.get<float>();
+    return Element(static_cast<size_t>(index)).InFloatRange(value);
+  }
+  float InFloatRange(const json& number) const {
+    const std::optional<float> value = engine::FloatOf(number);
+    if (!value) Fail("the number " + number.dump() + " is out of range");
+    return *value;
   }
 
   const std::string& file_;
@@ -100,7 +114,8 @@ void ReadPlacement(const json& value, const Reader& at, T& record) {
 
 template <class T, class ReadFields>
 LevelContainer::List<T> ReadList(const json& document, const Reader& root, const std::string& name,
-                                 bool optional, const std::set<std::string>& fields, ReadFields readFields) {
+                                 bool optional, const std::set<std::string>& fields, ReadFields readFields,
+                                 size_t maxItems = kMaxLevelProps) {
   LevelContainer::List<T> list;
   const Reader at = root.Member(name);
   if (!document.contains(name)) {
@@ -109,6 +124,10 @@ LevelContainer::List<T> ReadList(const json& document, const Reader& root, const
   }
   const json& items = document[name];
   if (!items.is_array()) at.Fail("expected a list, got " + engine::DescribeJson(items));
+  if (items.size() > maxItems) {
+    at.Fail("holds " + std::to_string(items.size()) + " entries; a level has at most " +
+            std::to_string(maxItems));
+  }
   std::set<std::string> known = fields;
   known.insert({"position", "roatation"});
   for (size_t i = 0; i < items.size(); ++i) {
@@ -146,7 +165,8 @@ LevelContainer ParseLevelContainer(const nlohmann::json& document, const std::st
         IfPresent(v, at, "type", [&](const json& x, const Reader& f) { r.type = f.Enum<RunnerType>(x, "man or zombie"); });
         IfPresent(v, at, "state", [&](const json& x, const Reader& f) { r.state = f.Enum<StartState>(x, "rinning or waiting"); });
         IfPresent(v, at, "party", [&](const json& x, const Reader& f) { r.party = f.Int(x); });
-      });
+      },
+      kMaxLevelRunners);
 
   const Reader finishAt = root.Member("finish");
   if (!document.contains("finish")) finishAt.Fail("a level needs a finish");
@@ -184,6 +204,11 @@ LevelContainer ParseLevelContainer(const nlohmann::json& document, const std::st
         IfPresent(v, at, "AimIndex", [&](const json& x, const Reader& f) { r.AimIndex = f.Int(x); });
         IfPresent(v, at, "delay", [&](const json& x, const Reader& f) { r.delay = f.NonNegativeInt(x); });
       });
+
+  // With nobody to save, the level would be lost the moment it is built, and again, for ever.
+  const bool hasCivilian = std::any_of(level.runners.begin(), level.runners.end(),
+                                       [](const auto& runner) { return runner->type == RunnerType::man; });
+  if (!hasCivilian) root.Member("runners").Fail("a level needs at least one civilian (\"type\": \"man\")");
   return level;
 }
 

@@ -2,6 +2,7 @@
 // One level description, as stored in content/Levels/*.json (field names as written there).
 // The records are shared, never modified: a Level copies the lists but keeps the same records.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -75,8 +76,13 @@ struct LevelContainer {
   List<FlyCameraObject> cameras;
 };
 
-// Reads a description; a missing or malformed field is an engine::ContentError naming `file` and
-// the field.
+// What one description may hold (the README's content section lists these with the engine's).
+constexpr size_t kMaxLevelRunners = 5000;
+constexpr size_t kMaxLevelProps = 1000;  // in each other list: party triggers, elevators...
+
+// Reads a description; a missing or malformed field, a list longer than its limit, a position
+// beyond the world bound or a level without a civilian is an engine::ContentError naming `file`
+// and the field.
 LevelContainer ParseLevelContainer(const nlohmann::json& document, const std::string& file);
 
 }  // namespace evac

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/services/json_reader.h"
+
 namespace evac {
 
 namespace {
@@ -21,6 +23,9 @@ constexpr Member kMembers[] = {
     {"upwardLevel", &PlayerData::upwardLevel},
     {"coinsLevel", &PlayerData::coinsLevel},
 };
+
+// A record is a flat object of six numbers; later versions may add members, not megabytes.
+constexpr engine::JsonLimits kSavedTextLimits{.maxBytes = 64 * 1024, .maxDepth = 16};
 
 bool ReadInt32(const nlohmann::json& value, int32_t& out) {
   if (value.is_number_unsigned()) {
@@ -45,8 +50,9 @@ std::string ToSavedText(const PlayerData& data) {
 }
 
 std::variant<PlayerData, std::string> ParseSavedText(const std::string& text) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return std::string("it is not JSON");
+  const engine::JsonReadResult read = engine::ReadBoundedJson(text, kSavedTextLimits);
+  if (read.fault) return "it is not JSON: " + read.fault->Describe();
+  const nlohmann::json& json = read.value;
   if (!json.is_object()) return std::string("it is not a JSON object");
   PlayerData data;
   for (const Member& member : kMembers) {

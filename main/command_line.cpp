@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -37,10 +38,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{"Evac: lead the crowd to the helicopter, shoot the zombies behind it."};
   app.add_flag("--headless", options.headless, "Run without a window, on the simulated clock");
   double seconds = 0;
-  auto* secondsOption =
-      app.add_option("--seconds", seconds, "Quit normally after S seconds")->check(CLI::NonNegativeNumber);
+  auto* secondsOption = app.add_option("--seconds", seconds, "Quit normally after S seconds");
   app.add_option("--seed", options.seed, "Seed of the shared random source");
-  app.add_option("--data-dir", options.dataDir, "Folder for stored settings, analytics and the log");
+  auto* dataDirOption =
+      app.add_option("--data-dir", options.dataDir, "Folder for stored settings, analytics and the log");
   app.add_option("--content", options.contentDir, "The content folder")->check(CLI::ExistingDirectory);
   std::string size;
   app.add_option("--size", size, "Canvas size in pixels, WxH (default 540x960)");
@@ -52,6 +53,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   ParseResult result;
   try {
     app.parse(argc, argv);
+    // "nan" and "inf" read as numbers: a run of no frame, or one without end, is no request.
+    if (*secondsOption && !(std::isfinite(seconds) && seconds >= 0)) {
+      throw CLI::ValidationError("--seconds", "expected a finite number of seconds, 0 or more");
+    }
+    // An empty folder would store the settings nowhere, and the log in the working directory.
+    if (*dataDirOption && options.dataDir.empty()) {
+      throw CLI::ValidationError("--data-dir", "expected a folder, got an empty path");
+    }
     if (!size.empty()) {
       int w = 0, h = 0;
       char x = 0, rest = 0;

@@ -1,6 +1,7 @@
 #include "main/game_boot.h"
 
 #include "app/app_components.h"
+#include "app/enter_point.h"
 #include "app/game_sounds.h"
 #include "app/level_descriptions.h"
 #include "app/level_templates.h"
@@ -8,9 +9,13 @@
 #include "camera/camera_components.h"
 #include "engine/audio/audio.h"
 #include "engine/boot/boot.h"
+#include "engine/content/content_error.h"
 #include "engine/content/content_system.h"
-#include "props/props_components.h"
+#include "engine/content/scene_manager.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
 #include "extras/extras_components.h"
+#include "props/props_components.h"
 #include "runner/runner_components.h"
 #include "shooting/shooting_components.h"
 #include "ui/ui_components.h"
@@ -37,6 +42,17 @@ void BootGame(engine::Engine& engine, const std::filesystem::path& contentDir) {
   const auto levels = LoadLevelDescriptions(engine);
   auto& content = engine.GetSystem<engine::ContentSystem>();
   CheckLevelTemplates(engine, levels, content.TemplateComponent<PrefabsInfo>("PrefabsInfo").Get());
+}
+
+void RequireEntryPoint(engine::Engine& engine) {
+  if (const engine::Scene* main = engine.FindScene(engine::kMainSceneName)) {
+    for (const auto& root : main->Roots()) {
+      if (!root->IsDestroyed() && root->FindComponentInChildren<EnterPoint>()) return;
+    }
+  }
+  const std::string& name = engine.GetSystem<engine::SceneManager>().SceneNameAt(0);
+  throw engine::ContentError("Scenes/" + name + ".json", "objects",
+                             "the main scene has no active object with an EnterPoint: nothing would start the game");
 }
 
 }  // namespace evac

@@ -17,4 +17,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 void BootGame(engine::Engine& engine, const std::filesystem::path& contentDir);
 
+// The main scene holds the entry component that starts the game: without it a run would show
+// nothing and never end. Throws engine::ContentError naming the main scene's file. (Tests that
+// compose the game by hand boot content without it.)
+void RequireEntryPoint(engine::Engine& engine);
+
 }  // namespace evac

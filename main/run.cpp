@@ -8,6 +8,7 @@
 #include "engine/content/content_error.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
+#include "engine/services/json_reader.h"
 #include "engine/platform/sdl/offscreen_capture.h"
 #include "engine/platform/sdl/run_windowed.h"
 #include "engine/ui/scripted_input.h"
@@ -31,7 +32,7 @@ class TraceFile {
   }
   bool Failed(const std::string& target) const { return !target.empty() && !out_; }
   void Write(const nlohmann::ordered_json& record) {
-    if (out_) *out_ << record.dump() << '\n';
+    if (out_) *out_ << engine::WriteJson(record) << '\n';
   }
   void Flush() {
     if (out_) out_->flush();
@@ -103,6 +104,7 @@ int Run(const Options& options) {
 
     try {
       BootGame(engine, options.contentDir);
+      RequireEntryPoint(engine);
       if (!options.script.empty()) engine::PlayInputScript(engine, engine::LoadInputScript(options.script));
     } catch (const engine::ContentError& e) {
       std::cerr << "evac: " << e.what() << "\n";

@@ -7,10 +7,11 @@ packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev librecast-dev
-  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
+  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfreetype-dev
   fonts-dejavu-core
   libegl1 libegl-mesa0 libgl1 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "engine/services/json_reader.h"
+
 namespace engine {
 
 namespace {
@@ -57,8 +59,9 @@ class Fields {
   float Number(std::string_view key, float fallback) const {
     const json* value = Find(key);
     if (!value) return fallback;
-    if (!value->is_number()) FailAt(Path(key), "expected a number");
-    return value->get<float>();
+    const std::optional<float> number = FloatOf(*value);
+    if (!number) FailAt(Path(key), "expected a number");
+    return *number;
   }
   bool Bool(std::string_view key, bool fallback) const {
     const json* value = Find(key);
@@ -87,10 +90,10 @@ class Fields {
 glm::vec3 ReadVector(const Fields& fields, std::string_view key) {
   const json& value = fields.Require(key);
   if (!value.is_array() || value.size() != 3 ||
-      !std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); })) {
+      !std::all_of(value.begin(), value.end(), [](const json& v) { return FloatOf(v).has_value(); })) {
     fields.FailAt(fields.Path(key), "expected an array of 3 numbers");
   }
-  return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+  return {*FloatOf(value[0]), *FloatOf(value[1]), *FloatOf(value[2])};
 }
 
 AnimatorParameterType ParseParameterType(const Fields& fields) {

@@ -1,7 +1,8 @@
 #include "engine/anim/animator_controller_library.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/content/content_limits.h"
 
 namespace engine {
 
@@ -14,14 +15,13 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Get(std::st
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
   const std::filesystem::path file = folder_ / (std::string(name) + ".json");
   const std::string source = (folder_.filename() / file.filename()).string();
-  std::ifstream in(file);
-  if (!in) throw AnimatorControllerError(source + ": controller: no such controller");
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw AnimatorControllerError(source + ": document: " + e.what());
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    throw AnimatorControllerError(source + ": controller: no such controller");
   }
+  JsonReadResult read = ReadBoundedJsonFile(file, content_limits::kJson);
+  if (read.fault) throw AnimatorControllerError(source + ": document: " + read.fault->Describe());
+  const nlohmann::json document = std::move(read.value);
   auto controller = AnimatorController::Load(document, source);
   if (controller->name != name) {
     throw AnimatorControllerError(source + ": name: \"" + controller->name +

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/content/content_error.h"
+#include "engine/content/content_limits.h"
 #include "engine/content/field_context.h"
 #include "engine/content/json_file.h"
 #include "engine/scene/scene.h"
@@ -194,6 +195,14 @@ Ref<SceneObject> ContentSystem::BuildTemplate(std::string_view name, const Field
     throw std::logic_error("the template " + std::string(name) +
                            " was asked for while its objects were made");
   }
+  // A template's fields may name other templates, built first, whose fields may name more.
+  if (templatesBeingBuilt_ >= static_cast<size_t>(content_limits::kMaxObjectDepth)) {
+    const std::string what = "templates name each other deeper than " +
+                             std::to_string(content_limits::kMaxObjectDepth) + " levels";
+    if (referrer) referrer->Fail(what);
+    throw ContentError(TemplateFile(name), "", what);
+  }
+  ++templatesBeingBuilt_;
   entry.building = true;
   const std::string key(name);
   try {
@@ -206,10 +215,17 @@ Ref<SceneObject> ContentSystem::BuildTemplate(std::string_view name, const Field
     if (SceneObject* root = entry.root.TryGet()) templatesByRoot_.erase(root);
     entry.root = {};
     entry.building = false;
+    --templatesBeingBuilt_;
     throw;
   }
   entry.building = false;
+  --templatesBeingBuilt_;
   return entry.root;
+}
+
+std::string ContentSystem::TemplateFileOf(const SceneObject& object) const {
+  const auto it = templatesByRoot_.find(&object);
+  return it == templatesByRoot_.end() ? std::string() : TemplateFile(it->second);
 }
 
 void ContentSystem::LoadAllTemplates() {
@@ -249,9 +265,8 @@ void ContentSystem::BuildScene(const Document& document, Scene& scene) {
 }
 
 void ContentSystem::CheckScene(const Document& document) {
-  for (SceneObject* root : BuildDocument(document, engine_.Assets(), nullptr, registry_, *this)) {
-    Destroy(*root);
-  }
+  const std::vector<SceneObject*> roots = BuildDocument(document, engine_.Assets(), nullptr, registry_, *this);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy(**it);  // newest first: see Destroy
 }
 
 }  // namespace engine

@@ -81,6 +81,8 @@ class ContentSystem : public System, private TemplateSource {
   void LoadAllTemplates();
   // Whether `object` is the inert root of a template.
   bool IsTemplateRoot(const SceneObject& object) const { return templatesByRoot_.contains(&object); }
+  // "Templates/Runner.json" for the inert root of that template, for messages; empty for others.
+  std::string TemplateFileOf(const SceneObject& object) const;
   // A fresh live copy of the template whose inert root is `templateRoot`, under `parent` or in the
   // active scene. Call inside an Engine::CreationBatch. Throws std::invalid_argument for an object
   // that is not a template root.
@@ -121,6 +123,7 @@ class ContentSystem : public System, private TemplateSource {
   std::map<std::string, nlohmann::json, std::less<>> data_;  // by file label
   std::map<std::string, Template, std::less<>> templates_;   // by name
   std::unordered_map<const SceneObject*, std::string> templatesByRoot_;
+  size_t templatesBeingBuilt_ = 0;  // inside each other, while fields name further templates
   std::map<std::string, std::unique_ptr<Document>, std::less<>> scenes_;  // by name
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/content/component_registry.h"
+#include "engine/content/content_limits.h"
 #include "engine/content/field_context.h"
 #include "engine/content/json_file.h"
 #include "engine/content/value_loaders.h"
@@ -23,15 +24,27 @@ bool OneOf(const std::array<std::string_view, N>& keys, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+void RequireWithinWorld(glm::vec3 position, const FieldContext& ctx) {
+  for (int i = 0; i < 3; ++i) {
+    if (!content_limits::WithinWorld(position[i])) {
+      ctx.Element(static_cast<size_t>(i)).Fail(content_limits::BeyondWorldReason(position[i]));
+    }
+  }
+}
+
 class Compiler {
  public:
   Compiler(const ComponentRegistry& registry, const std::string& file) : registry_(registry), file_(file) {}
 
   // `parentPath` is empty for a root; `defaultName` names a template's root when it has no name.
+  // `depth` counts from 1 for a root object.
   ObjectNode ReadObject(const nlohmann::json& json, const std::string& parentPath, const std::string& where,
-                        const std::string& defaultName) {
+                        const std::string& defaultName, int depth) {
     const FieldContext at(registry_, file_, where, nullptr);
     if (!json.is_object()) at.Fail("expected an object, got " + DescribeJson(json));
+    if (depth > content_limits::kMaxObjectDepth) {
+      at.Fail("objects nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) + " levels");
+    }
     ObjectNode node;
     if (auto t = json.find("template"); t != json.end()) {
       LoadValue(*t, at.Member("template"), node.templateName);
@@ -80,7 +93,7 @@ class Compiler {
       const FieldContext list = ctx.Member("children");
       if (!c->is_array()) list.Fail("expected an array, got " + DescribeJson(*c));
       for (size_t i = 0; i < c->size(); ++i) {
-        node.children.push_back(ReadObject((*c)[i], node.path, list.Element(i).Field(), ""));
+        node.children.push_back(ReadObject((*c)[i], node.path, list.Element(i).Field(), "", depth + 1));
       }
     }
     return node;
@@ -95,14 +108,16 @@ class Compiler {
       }
     }
     if (auto p = json.find("position"); p != json.end()) {
-      LoadValue(*p, ctx.Member("position"), node.position.emplace());
+      const FieldContext at = ctx.Member("position");
+      LoadValue(*p, at, node.position.emplace());
+      RequireWithinWorld(*node.position, at);
     }
     if (auto r = json.find("rotation"); r != json.end()) {
       LoadValue(*r, ctx.Member("rotation"), node.rotation.emplace());
     }
     if (auto s = json.find("scale"); s != json.end()) {
       if (s->is_number()) {
-        node.scale = glm::vec3(s->get<float>());
+        node.scale = glm::vec3(content_detail::ReadFloat(*s, ctx.Member("scale")));
       } else {
         LoadValue(*s, ctx.Member("scale"), node.scale.emplace());
       }
@@ -148,7 +163,7 @@ Document CompileDocument(const nlohmann::json& json, Document::Kind kind, std::s
   document.file = std::move(file);
   Compiler compiler(registry, document.file);
   if (kind == Document::Kind::Template) {
-    document.roots.push_back(compiler.ReadObject(json, "", "", document.name));
+    document.roots.push_back(compiler.ReadObject(json, "", "", document.name, 1));
     return document;
   }
   const FieldContext ctx(registry, document.file, "", nullptr);
@@ -163,7 +178,7 @@ Document CompileDocument(const nlohmann::json& json, Document::Kind kind, std::s
   const FieldContext list = ctx.Member("objects");
   if (!objects->is_array()) list.Fail("expected an array, got " + DescribeJson(*objects));
   for (size_t i = 0; i < objects->size(); ++i) {
-    document.roots.push_back(compiler.ReadObject((*objects)[i], "", list.Element(i).Field(), ""));
+    document.roots.push_back(compiler.ReadObject((*objects)[i], "", list.Element(i).Field(), "", 1));
   }
   return document;
 }

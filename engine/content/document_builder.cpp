@@ -6,6 +6,7 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
+#include "engine/content/content_limits.h"
 #include "engine/content/field_context.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -87,7 +88,7 @@ class Builder {
       Instance& top = instances_.emplace_back();
       top.document = &document;
       if (document.kind == Document::Kind::Template) expanding_.push_back(document.name);
-      for (const ObjectNode& root : document.roots) top.roots.push_back(&BuildNode(root, top, parent));
+      for (const ObjectNode& root : document.roots) top.roots.push_back(&BuildNode(root, top, parent, 1));
       if (objectsMade) objectsMade(top.roots);
       LoadFields();
       return top.roots;
@@ -99,15 +100,21 @@ class Builder {
   }
 
  private:
-  SceneObject& BuildNode(const ObjectNode& node, Instance& instance, Transform* parent) {
-    SceneObject& object =
-        node.IsInstance() ? BuildInstance(node, instance, parent) : BuildPlain(node, instance, parent);
-    for (const ObjectNode& child : node.children) BuildNode(child, instance, &object.GetTransform());
+  // `depth` counts from 1 for a root; a nested template's root stands at its instance's depth.
+  SceneObject& BuildNode(const ObjectNode& node, Instance& instance, Transform* parent, int depth) {
+    if (depth > content_limits::kMaxObjectDepth) {
+      FieldContext(registry_, instance.document->file, node.path, nullptr)
+          .Fail("objects nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) +
+                " levels, nested templates included");
+    }
+    SceneObject& object = node.IsInstance() ? BuildInstance(node, instance, parent, depth)
+                                            : BuildPlain(node, instance, parent);
+    for (const ObjectNode& child : node.children) BuildNode(child, instance, &object.GetTransform(), depth + 1);
     return object;
   }
 
   SceneObject& BuildPlain(const ObjectNode& node, const Instance& instance, Transform* parent) {
-    SceneObject& object = NewObject(node.name, parent);
+    SceneObject& object = NewObject(node, instance, parent);
     Transform& transform = object.GetTransform();
     transform.SetLocalPosition(node.position.value_or(glm::vec3(0.0f)));
     transform.SetLocalRotation(node.rotation.value_or(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
@@ -123,7 +130,7 @@ class Builder {
   }
 
   // A fresh copy of another template's tree, then what the instance changes on it.
-  SceneObject& BuildInstance(const ObjectNode& node, const Instance& outer, Transform* parent) {
+  SceneObject& BuildInstance(const ObjectNode& node, const Instance& outer, Transform* parent, int depth) {
     const FieldContext at(registry_, outer.document->file, node.path, nullptr);
     const FieldContext templateField = at.Member("template");
     if (std::find(expanding_.begin(), expanding_.end(), node.templateName) != expanding_.end()) {
@@ -131,11 +138,15 @@ class Builder {
       for (const std::string& name : expanding_) chain += name + " -> ";
       templateField.Fail("the templates contain each other: " + chain + node.templateName);
     }
+    if (expanding_.size() > static_cast<size_t>(content_limits::kMaxObjectDepth)) {
+      templateField.Fail("templates nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) +
+                         " levels");
+    }
     const Document& nested = templates_.TemplateDocument(node.templateName, templateField);
     Instance& inner = instances_.emplace_back();
     inner.document = &nested;
     expanding_.push_back(node.templateName);
-    SceneObject& object = BuildNode(nested.roots.front(), inner, parent);
+    SceneObject& object = BuildNode(nested.roots.front(), inner, parent, depth);
     expanding_.pop_back();
     inner.roots.push_back(&object);
 
@@ -167,8 +178,13 @@ class Builder {
     return object;
   }
 
-  SceneObject& NewObject(const std::string& name, Transform* parent) {
-    SceneObject& object = scene_.CreateRoot(name);
+  SceneObject& NewObject(const ObjectNode& node, const Instance& instance, Transform* parent) {
+    if (created_.size() >= content_limits::kMaxObjectsPerBuild) {
+      FieldContext(registry_, instance.document->file, node.path, nullptr)
+          .Fail("one build makes more than " + std::to_string(content_limits::kMaxObjectsPerBuild) +
+                " objects, nested templates included");
+    }
+    SceneObject& object = scene_.CreateRoot(node.name);
     created_.emplace_back(&object);
     if (parent) object.GetTransform().SetParent(parent, false);
     return object;

@@ -1,6 +1,8 @@
 #pragma once
-// Reading JSON documents. A syntax error becomes a ContentError whose field is the line and column
-// of the fault ("Scenes/Street.json: line 4, column 12: syntax error ...").
+// Reading content documents, within the content limits (content_limits.h). A syntax error becomes
+// a ContentError whose field is the line and column of the fault ("Scenes/Street.json: line 4,
+// column 12: syntax error ..."); a number out of range or nesting too deep names the field
+// ("Levels/L1.json: runners[3].position[0]: the number 1e400 is out of range (line 9, column 20)").
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

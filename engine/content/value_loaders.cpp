@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/services/json_reader.h"
+
 namespace engine {
 
 glm::quat EulerDegrees(glm::vec3 degrees) {
@@ -15,17 +17,20 @@ glm::quat EulerDegrees(glm::vec3 degrees) {
 
 namespace content_detail {
 
+float ReadFloat(const nlohmann::json& value, const FieldContext& ctx) {
+  if (!value.is_number()) ctx.Fail("expected a number, got " + DescribeJson(value));
+  const std::optional<float> number = FloatOf(value);
+  if (!number) ctx.Fail("the number " + value.dump() + " is out of range");
+  return *number;
+}
+
 void ReadFloats(const nlohmann::json& value, const FieldContext& ctx, float* out, int count) {
   const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
   if (!value.is_array() || value.size() != static_cast<size_t>(count)) {
     ctx.Fail(expected + ", got " + DescribeJson(value));
   }
   for (int i = 0; i < count; ++i) {
-    const nlohmann::json& item = value[static_cast<size_t>(i)];
-    if (!item.is_number()) {
-      ctx.Element(static_cast<size_t>(i)).Fail("expected a number, got " + DescribeJson(item));
-    }
-    out[i] = item.get<float>();
+    out[i] = ReadFloat(value[static_cast<size_t>(i)], ctx.Element(static_cast<size_t>(i)));
   }
 }
 

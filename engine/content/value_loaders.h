@@ -1,6 +1,7 @@
 #pragma once
 // Typed readers for field values. Supported types:
-//   bool; integers (a JSON integer in range); float, double (any number); std::string;
+//   bool; integers (a JSON integer in range); float (a number within its range), double (any
+//   number); std::string;
 //   glm::vec2 / vec3 / vec4 ([x, y, ...]; a vec4 colour may also be "#RRGGBB" or "#RRGGBBAA");
 //   glm::quat: [x, y, z, w], or [x, y, z] Euler angles in degrees (applied Z, then X, then Y);
 //   enums registered with ComponentRegistry::RegisterEnum (by name, or by number);
@@ -44,6 +45,8 @@ struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
+// A number that fits a float; a double beyond its range fails rather than becoming infinite.
+float ReadFloat(const nlohmann::json& value, const FieldContext& ctx);
 void ReadFloats(const nlohmann::json& value, const FieldContext& ctx, float* out, int count);
 glm::vec4 ReadColour(const nlohmann::json& value, const FieldContext& ctx);
 glm::quat ReadRotation(const nlohmann::json& value, const FieldContext& ctx);
@@ -82,6 +85,8 @@ void LoadValue(const nlohmann::json& value, const FieldContext& ctx, V& out) {
     using Limits = std::numeric_limits<V>;
     out = static_cast<V>(
         ReadInteger(value, ctx, static_cast<int64_t>(Limits::min()), static_cast<uint64_t>(Limits::max())));
+  } else if constexpr (std::is_same_v<V, float>) {
+    out = ReadFloat(value, ctx);
   } else if constexpr (std::is_floating_point_v<V>) {
     if (!value.is_number()) ctx.Fail("expected a number, got " + DescribeJson(value));
     out = value.get<V>();

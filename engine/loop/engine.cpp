@@ -102,8 +102,10 @@ void Engine::RunFrame() {
   StepSystems(Phase::Navigation);     // crowd agents on scaled time
   StartNewComponents();
   CallFrameHooks(false);
-  auto onTickError = [this](const std::exception& e) {
-    log_.Error(std::string("a tick subscriber failed: ") + e.what());
+  auto onTickError = [this](const std::exception& e, uint64_t unreported) {
+    std::string line = std::string("a tick subscriber failed: ") + e.what();
+    if (unreported > 0) line += " (and " + std::to_string(unreported) + " times since the last report)";
+    log_.Error(std::move(line));
   };
   frameTicks_.Fire(time_.frameCount, onTickError);
   scheduler_->RunDue();               // routines whose wait is over
@@ -296,12 +298,14 @@ void Engine::DestroyObject(SceneObject& root) {
     o->MarkDestroyedNow();
   }
   // Out of the hierarchy now, so child counts are right at once; freed at the end of the frame.
+  // Searched from the back: undoing a build, or checking a scene, takes the newest first, and
+  // each removal is then quick however many roots the scene has.
   auto& siblings = root.parent_ ? root.parent_->children_ : root.scene_->roots_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
+  auto it = std::find_if(siblings.rbegin(), siblings.rend(),
                          [&](const auto& p) { return p.get() == &root; });
-  if (it != siblings.end()) {
+  if (it != siblings.rend()) {
     deadObjects_.push_back(std::move(*it));
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
   }
   root.parent_ = nullptr;
 }

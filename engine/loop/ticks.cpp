@@ -18,8 +18,13 @@ void TickList::Fire(uint64_t frame, const ErrorHandler& onError) {
     try {
       entry->callback_(frame);
     } catch (const std::exception& e) {
-      entry->cancelled_ = true;
-      onError(e);
+      if (frame < entry->nextReportFrame_) {
+        ++entry->unreported_;
+        continue;
+      }
+      onError(e, entry->unreported_);
+      entry->unreported_ = 0;
+      entry->nextReportFrame_ = frame + kReportEveryFrames;
     }
   }
   std::erase_if(entries_, [](const std::shared_ptr<Handle>& e) { return e->cancelled_; });

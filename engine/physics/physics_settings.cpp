@@ -1,8 +1,9 @@
 #include "engine/physics/physics_settings.h"
 
 #include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "engine/services/json_reader.h"
 
 namespace engine {
 
@@ -33,10 +34,9 @@ int ReadLayerRef(const PhysicsSettings& settings, const nlohmann::json& value,
 void ReadGravity(PhysicsSettings& settings, const nlohmann::json& value) {
   if (!value.is_array() || value.size() != 3) Fail("gravity", "expected an array of 3 numbers");
   for (size_t i = 0; i < 3; ++i) {
-    if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) {
-      Fail("gravity[" + std::to_string(i) + "]", "expected a finite number");
-    }
-    settings.gravity[static_cast<int>(i)] = value[i].get<float>();
+    const std::optional<float> number = FloatOf(value[i]);
+    if (!number) Fail("gravity[" + std::to_string(i) + "]", "expected a finite number");
+    settings.gravity[static_cast<int>(i)] = *number;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/services/json_reader.h"
+
 namespace engine {
 
 namespace {
@@ -18,15 +20,17 @@ glm::vec4 ReadColour(const nlohmann::json& value, std::string_view source, std::
   }
   glm::vec4 colour(1.0f);
   for (size_t i = 0; i < value.size(); ++i) {
-    if (!value[i].is_number()) Fail(source, field, "expected numbers");
-    colour[static_cast<int>(i)] = value[i].get<float>();
+    const std::optional<float> number = FloatOf(value[i]);
+    if (!number) Fail(source, field, "expected numbers");
+    colour[static_cast<int>(i)] = *number;
   }
   return colour;
 }
 
 float ReadNumber(const nlohmann::json& value, std::string_view source, std::string_view field) {
-  if (!value.is_number()) Fail(source, field, "expected a number");
-  return value.get<float>();
+  const std::optional<float> number = FloatOf(value);
+  if (!number) Fail(source, field, "expected a number");
+  return *number;
 }
 
 }  // namespace

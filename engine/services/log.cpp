@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/services/utf8.h"
+
 namespace engine {
 
 const char* LogLevelName(LogLevel level) {
@@ -14,6 +16,8 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string text) {
+  // Lines quote paths, names and file contents from outside: every sink gets valid UTF-8.
+  if (!IsValidUtf8(text)) text = ValidUtf8(text);
   lines_.push_back({level, std::move(text)});
   if (lines_.size() > kKeptLines) lines_.pop_front();
   if (writing_) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: information, warning and error lines, kept in memory for tests and passed to
-// sinks (the trace, the log file, standard error).
+// sinks (the trace, the log file, standard error). A line's text is always valid UTF-8: bytes
+// that are not become U+FFFD.
 
 #include <cstdint>
 #include <deque>

@@ -1,11 +1,12 @@
 #include "engine/services/prefs.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <limits>
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/services/json_reader.h"
 #include "engine/services/log.h"
 #include "engine/services/trace.h"
 
@@ -31,6 +32,18 @@ fs::path FreeBackupName(const fs::path& file) {
   return candidate;
 }
 
+// One member a line, each value compact: a person can read the file, and writing back what was
+// read never makes it larger than it was, however its values nest.
+std::string SettingsText(const nlohmann::json& values) {
+  std::string text = "{";
+  const char* separator = "\n  ";
+  for (const auto& [key, value] : values.items()) {
+    text += separator + WriteJson(nlohmann::json(key)) + ": " + WriteJson(value);
+    separator = ",\n  ";
+  }
+  return text + (values.empty() ? "}\n" : "\n}\n");
+}
+
 }  // namespace
 
 void Prefs::Load() {
@@ -38,36 +51,22 @@ void Prefs::Load() {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;
 
-  std::string problem;
-  {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-      problem = "cannot be opened";
-    } else {
-      std::stringstream text;
-      text << in.rdbuf();
-      try {
-        nlohmann::json parsed = nlohmann::json::parse(text.str());
-        if (parsed.is_object()) {
-          values_ = std::move(parsed);
-          return;
-        }
-        problem = "does not hold a JSON object";
-      } catch (const nlohmann::json::parse_error& e) {
-        problem = e.what();
-      }
-    }
+  JsonReadResult read = ReadBoundedJsonFile(file_, kSettingsLimits);
+  if (!read.fault && read.value.is_object()) {
+    values_ = std::move(read.value);
+    return;
   }
+  const std::string problem = read.fault ? read.fault->Describe() : "it does not hold a JSON object";
   const fs::path backup = FreeBackupName(file_);
   fs::rename(file_, backup, ec);
   if (ec) {  // saving over it would lose it: this run keeps its settings in memory only
-    log_.Error("stored settings " + file_.string() + " are unreadable (" + problem + ") and cannot be moved aside (" +
-               ec.message() + "); settings are not stored this run");
+    log_.Error("stored settings " + file_.string() + " are unreadable (" + problem +
+               ") and cannot be moved aside (" + ec.message() + "); settings are not stored this run");
     file_.clear();
     return;
   }
-  log_.Warning("stored settings " + file_.string() + " are unreadable (" + problem +
-               "); kept as " + backup.string() + ", starting with empty settings");
+  log_.Warning("stored settings " + file_.string() + " are unreadable (" + problem + "); kept as " +
+               backup.string() + ", starting with empty settings");
 }
 
 bool Prefs::HasKey(const std::string& key) const { return values_.contains(key); }
@@ -79,12 +78,20 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
 
 int Prefs::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
-  return it != values_.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  if (it == values_.end()) return fallback;
+  if (it->is_number_unsigned()) {
+    const uint64_t n = it->get<uint64_t>();
+    return n <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(n) : fallback;
+  }
+  if (!it->is_number_integer()) return fallback;
+  const int64_t n = it->get<int64_t>();
+  const bool fits = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+  return fits ? static_cast<int>(n) : fallback;
 }
 
 float Prefs::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
-  return it != values_.end() && it->is_number() ? it->get<float>() : fallback;
+  return it == values_.end() ? fallback : FloatOf(*it).value_or(fallback);
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
@@ -109,7 +116,7 @@ void Prefs::Save() {
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   fs::path temp = file_;
   temp += ".tmp";
-  const std::string text = values_.dump(2) + "\n";
+  const std::string text = SettingsText(values_);
   FILE* out = std::fopen(temp.c_str(), "wb");
   bool ok = out != nullptr;
   if (ok) ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();

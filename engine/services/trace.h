@@ -2,6 +2,8 @@
 // The run's trace: one JSON record per happening worth seeing from outside (state changes,
 // analytics, stored settings, log lines, catches, shots...). Each record carries the real
 // time in milliseconds, the frame number and a type; sinks write them out as JSON lines.
+// Records may quote text from outside (a script's object name, a stored value) that is not
+// UTF-8: a sink that writes them uses WriteJson (json_reader.h), which cannot fail on it.
 
 #include <functional>
 #include <nlohmann/json.hpp>

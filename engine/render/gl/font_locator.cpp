@@ -39,7 +39,8 @@ FontLookup LocateUiFont(const FontSearch& search) {
       lookup.candidates.emplace_back(value);
       continue;
     }
-    lookup.errors.push_back("UI font: " + source + " names " + value + ", which is not a font file");
+    lookup.warnings.push_back("UI font: " + source + " names " + value +
+                              ", which is not a font file; trying the next font");
   }
   for (const fs::path& root : search.roots) {
     if (fs::path found = SearchRoot(root); !found.empty()) {
@@ -58,12 +59,13 @@ FontLookup LocateUiFont(const FontSearch& search) {
 
 std::unique_ptr<SdfFont> OpenUiFont(const FontSearch& search, Log& log) {
   const FontLookup lookup = LocateUiFont(search);
+  for (const std::string& warning : lookup.warnings) log.Warning(warning);
   for (const std::string& error : lookup.errors) log.Error(error);
   for (const fs::path& candidate : lookup.candidates) {
     try {
       return std::make_unique<SdfFont>(candidate);
     } catch (const std::exception& e) {
-      log.Error(std::string("UI font: ") + e.what());
+      log.Warning(std::string("UI font: ") + e.what() + "; trying the next font");
     }
   }
   if (!lookup.candidates.empty()) log.Error("UI font: none of the fonts loads; texts are not drawn");

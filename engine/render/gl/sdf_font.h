@@ -1,10 +1,12 @@
 #pragma once
-// A TrueType font turned into signed-distance glyphs in one atlas, so that one bake draws crisp
-// text at any size and an outline is only a second threshold. Glyphs are baked on first use; the
-// atlas is a plain bitmap here and the UI pass uploads it when it changed.
+// A font file turned into signed-distance glyphs in one atlas, so that one bake draws crisp text
+// at any size and an outline is only a second threshold. FreeType reads the file (it is built to
+// take files from anywhere) and its SDF renderer makes the distance fields. Glyphs are baked on
+// first use; the atlas is a plain bitmap here and the UI pass uploads it when it changed.
 //
 // Metrics are in pixels of the bake size, with y up from the baseline.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@ class SdfFont {
  public:
   static constexpr float kBakeHeight = 48.0f;  // pixels from descender to ascender in the atlas
   static constexpr int kPadding = 6;           // atlas pixels of distance field around each glyph
+  static constexpr size_t kMaxFileBytes = size_t{64} << 20;
   static constexpr int kAtlasSize = 1024;
   // The change of the stored distance (0..1) for one atlas pixel of distance; 0.5 is the edge.
   static constexpr float kDistancePerPixel = (128.0f / kPadding) / 255.0f;
@@ -33,7 +36,8 @@ class SdfFont {
     float advance = 0.0f;
   };
 
-  // Reads and parses a font file. Throws std::runtime_error naming the file when it cannot.
+  // Reads and opens a scalable font file. Throws std::runtime_error naming the file when it
+  // cannot.
   explicit SdfFont(const std::filesystem::path& file);
   ~SdfFont();
   SdfFont(const SdfFont&) = delete;
@@ -54,7 +58,7 @@ class SdfFont {
   struct Face;
   Glyph Bake(char32_t codepoint);
 
-  std::vector<unsigned char> data_;
+  std::vector<unsigned char> data_;  // FreeType reads the face from here while it is open
   std::unique_ptr<Face> face_;
   float scale_ = 1.0f;
   float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;

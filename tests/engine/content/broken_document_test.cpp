@@ -34,6 +34,29 @@ TEST_P(BrokenDocumentTest, NamesFileAndField) {
 
 const std::string kBodies = R"("children": [{"name": "Bodies", "children": [{"name": "Zombie"}]}])";
 
+// T with `depth` objects inside each other, each named "c" below the root.
+std::string NestedChildren(int depth) {
+  std::string inner = R"({"name": "c"})";
+  for (int i = 2; i < depth; ++i) inner = R"({"name": "c", "children": [)" + inner + "]}";
+  return R"({"children": [)" + inner + "]}";
+}
+std::string NestedPath(int depth) {
+  std::string path = "T";
+  for (int i = 2; i < depth; ++i) path += "/c";
+  return path + ".children[0]";
+}
+
+// T is an instance of U1, U1 of U2, ...: template roots that are instances, `count` deep.
+std::vector<std::pair<std::string, std::string>> ChainOfTemplates(int count) {
+  std::vector<std::pair<std::string, std::string>> files = {{"Templates/T.json", R"({"template": "U1"})"}};
+  for (int i = 1; i < count; ++i) {
+    files.emplace_back("Templates/U" + std::to_string(i) + ".json",
+                       R"({"template": "U)" + std::to_string(i + 1) + "\"}");
+  }
+  files.emplace_back("Templates/U" + std::to_string(count) + ".json", "{}");
+  return files;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, BrokenDocumentTest,
     ::testing::Values(
@@ -113,7 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "Templates/U.json: line 3, column 18: syntax error while parsing value"},
         BrokenCase{
             "EmptyFile", {{"Templates/T.json", ""}}, "Templates/T.json: line 1, column 1: syntax error"},
-        BrokenCase{"MissingTemplate", {}, "Templates/T.json: no template \"T\""}),
+        BrokenCase{"MissingTemplate", {}, "Templates/T.json: no template \"T\""},
+        BrokenCase{"NumberBeyondADouble",
+                   {{"Templates/T.json", R"({"components": [{"type": "Mover", "speed": 1e400}]})"}},
+                   "Templates/T.json: components[0].speed: the number 1e400 is out of range (line 1, column 48)"},
+        BrokenCase{"NumberBeyondAFloat",
+                   {{"Templates/T.json", R"({"components": [{"type": "Mover", "speed": -1e300}]})"}},
+                   "Templates/T.json: T.Mover.speed: the number -1e+300 is out of range"},
+        BrokenCase{"PositionBeyondTheWorld",
+                   {{"Templates/T.json", R"({"transform": {"position": [0, 0, 1e9]}})"}},
+                   "Templates/T.json: T.transform.position[2]: the coordinate 1000000000.0 lies beyond the "
+                   "world bound of 100000 units"},
+        BrokenCase{"ObjectsNestTooDeep",
+                   {{"Templates/T.json", NestedChildren(33)}},
+                   "Templates/T.json: " + NestedPath(33) + ": objects nest deeper than 32 levels"},
+        BrokenCase{"ArraysNestTooDeep",
+                   {{"Templates/T.json", R"({"components": [{"type": "Mover", "speed": )" +
+                                             std::string(5000, '[') + std::string(5000, ']') + "}]}"}},
+                   "Templates/T.json: components[0].speed[0][0][0][0][0][0][0][0][0]...: nested deeper "
+                   "than 100 levels"},
+        BrokenCase{"TemplatesNestTooDeep", ChainOfTemplates(40),
+                   "Templates/U32.json: U33.template: templates nest deeper than 32 levels"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ContentTest, ErrorKeepsFileAndFieldApart) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "engine/render/gl/font_locator.h"
 #include "engine/render/gl/text_layout.h"
@@ -93,6 +95,49 @@ TEST_F(TextLayoutTest, DecodesUtf8AndReplacesWhatTheFontLacks) {
   EXPECT_EQ(block.glyphs.size(), 1u) << "drawn as '?'";
 }
 
+// The distance field: high on the ink, low away from it, with kPadding pixels of field around.
+TEST_F(TextLayoutTest, GlyphFieldsAreHighOnTheInkAndLowAroundIt) {
+  const engine::SdfFont::Glyph& o = font_->Get(U'O');
+  ASSERT_TRUE(o.drawn);
+  const float size = static_cast<float>(engine::SdfFont::kAtlasSize);
+  const int left = static_cast<int>(o.uvMin.x * size), right = static_cast<int>(o.uvMax.x * size);
+  const int top = static_cast<int>(o.uvMax.y * size), bottom = static_cast<int>(o.uvMin.y * size);
+  EXPECT_EQ(right - left, static_cast<int>(o.max.x - o.min.x));
+  EXPECT_EQ(bottom - top, static_cast<int>(o.max.y - o.min.y));
+  const auto at = [&](int x, int y) { return font_->Atlas()[static_cast<size_t>(y) * engine::SdfFont::kAtlasSize + x]; };
+  const int middle = (top + bottom) / 2;
+  int ink = 0;
+  for (int x = left; x < right; ++x) ink = std::max(ink, static_cast<int>(at(x, middle)));
+  EXPECT_GT(ink, 200) << "the ring's stroke";
+  EXPECT_LT(at((left + right) / 2, middle), 128) << "the hole of the O is outside";
+  EXPECT_LT(at(left, top), 20) << "the margin's corner is far outside";
+  EXPECT_GT(o.advance, o.max.x - o.min.x - 2.0f * engine::SdfFont::kPadding);
+}
+
+// A damaged font file is refused with its name, or read glyph by glyph: never a crash.
+TEST(SdfFontTest, DamagedFontFilesAreRefusedOrRead) {
+  const engine::FontLookup lookup = engine::LocateUiFont(engine::FontSearch{});
+  if (lookup.candidates.empty()) GTEST_SKIP() << "no DejaVu Sans Bold here (fonts-dejavu-core)";
+  std::ifstream in(lookup.candidates.front(), std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string flipped = font;
+  for (size_t i = 1000; i < flipped.size(); i += 97) flipped[i] = static_cast<char>(~flipped[i]);
+  std::string tables = font;  // a table directory that points past the end of the file
+  for (size_t i = 12; i < 12 + 16 * 8 && i < tables.size(); i += 16) tables[i + 8] = '\x7f';
+  evac::test::TempDir dir;
+  for (const std::string& damaged : {font.substr(0, 100), font.substr(0, font.size() / 3),
+                                     font.substr(0, 2 * font.size() / 3), flipped, tables, std::string()}) {
+    std::ofstream(dir.Path() / "font.ttf", std::ios::binary | std::ios::trunc) << damaged;
+    try {
+      engine::SdfFont opened(dir.Path() / "font.ttf");
+      for (char32_t c = 32; c < 127; ++c) opened.Get(c);
+      opened.Kerning(U'A', U'V');
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("font.ttf"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(FontLocatorTest, NamedFontsComeFirstAndBadNamesAreReported) {
   evac::test::TempDir dir;
   const auto mine = dir.Path() / "mine.ttf";
@@ -105,8 +150,9 @@ TEST(FontLocatorTest, NamedFontsComeFirstAndBadNamesAreReported) {
   search.environment = (dir.Path() / "gone.ttf").string();
   const engine::FontLookup lookup = engine::LocateUiFont(search);
   EXPECT_EQ(lookup.candidates, std::vector<std::filesystem::path>{mine});
-  ASSERT_EQ(lookup.errors.size(), 1u);
-  EXPECT_NE(lookup.errors[0].find("gone.ttf"), std::string::npos);
+  EXPECT_TRUE(lookup.errors.empty());
+  ASSERT_EQ(lookup.warnings.size(), 1u);
+  EXPECT_NE(lookup.warnings[0].find("gone.ttf"), std::string::npos);
 
   search = {};
   search.roots = {dir.Path() / "nothing here"};
@@ -117,7 +163,7 @@ TEST(FontLocatorTest, NamedFontsComeFirstAndBadNamesAreReported) {
   EXPECT_THROW(engine::SdfFont{mine}, std::runtime_error);
 }
 
-// A named file that is no font gives way to the system's font, with an error line saying so.
+// A named file that is no font gives way to the system's font, with a warning saying so.
 TEST(FontLocatorTest, ANamedFileThatIsNoFontFallsBackToTheSystemFont) {
   if (engine::LocateUiFont(engine::FontSearch{}).candidates.empty()) {
     GTEST_SKIP() << "no DejaVu Sans Bold here (fonts-dejavu-core)";
@@ -129,7 +175,8 @@ TEST(FontLocatorTest, ANamedFileThatIsNoFontFallsBackToTheSystemFont) {
   search.setting = broken.string();
   engine::Log log;
   EXPECT_NE(engine::OpenUiFont(search, log), nullptr);
-  ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
   EXPECT_NE(log.Lines().back().text.find("UI font"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "app/content_loader.h"
@@ -71,7 +72,8 @@ TEST(ContentLoaderTest, TemplatesComeFromTheTemplateList) {
 
 TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
   const auto container = evac::ParseLevelContainer(
-      json::parse(R"({"runners": [{"position": [1, 0, 2], "type": "zombie", "state": "waiting", "party": 3}],
+      json::parse(R"({"runners": [{"position": [1, 0, 2], "type": "zombie", "state": "waiting", "party": 3},
+                                  {"position": [0, 0, 5]}],
                       "finish": {"position": [0, 0, 90]}, "partyTriggers": [], "elevators": [],
                       "cameraStartPos": [0, 14, 2], "cameraOffset": [0, 14, -12], "enemySpeedUp": 1.5,
                       "helps": [], "cameras": [{"AimIndex": 2, "delay": 1500}]})"),
@@ -82,7 +84,7 @@ TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
   EXPECT_EQ(level.speedUp, 1.5f);
   EXPECT_EQ(level.startCamPos, glm::vec3(0, 14, 2));
   EXPECT_EQ(level.cameraOffset, glm::vec3(0, 14, -12));
-  ASSERT_EQ(level.runners.size(), 1u);
+  ASSERT_EQ(level.runners.size(), 2u);
   EXPECT_EQ(level.runners[0], container.runners[0]) << "the records are shared";
   EXPECT_EQ(level.runners[0]->type, evac::RunnerType::zombie);
   EXPECT_EQ(level.runners[0]->state, evac::StartState::waiting);
@@ -90,7 +92,7 @@ TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
   EXPECT_EQ(level.cameras[0]->delay, 1500);
   level.runners.clear();
   level.helps.push_back(std::make_shared<const evac::LevelContainer::HelpObject>());
-  EXPECT_EQ(container.runners.size(), 1u) << "the lists are not";
+  EXPECT_EQ(container.runners.size(), 2u) << "the lists are not";
   EXPECT_TRUE(container.helps.empty());
 }
 
@@ -133,12 +135,40 @@ TEST(LevelDescriptionTest, ABrokenDescriptionNamesItsFileAndField) {
   EXPECT_NO_THROW(evac::ParseLevelContainer(valid, "Levels/Level7.json")) << "barrels and wrecking balls may be absent";
 }
 
+json ReadContent(const ContentCopy& content, const std::string& file) {
+  std::ifstream in(content.Path() / file);
+  return json::parse(in);
+}
+
+// Changes a content document; `number`, when given, replaces the marker 424242 in its text, for
+// numbers that JSON can hold but a parsed value cannot (1e400).
+void EditContent(const ContentCopy& content, const std::string& file, const std::function<void(json&)>& edit,
+                 const std::string& number = "") {
+  json document = ReadContent(content, file);
+  edit(document);
+  std::string text = document.dump();
+  if (!number.empty()) text.replace(text.find("424242"), 6, number);
+  content.Write(file, text);
+}
+
+// Objects inside each other, `depth` of them.
+json NestedObjects(int depth) {
+  json object = {{"name", "Inner"}};
+  for (int i = 1; i < depth; ++i) object = {{"name", "Box" + std::to_string(i)}, {"children", {object}}};
+  return object;
+}
+
 // A broken content folder stops start-up before anything is saved.
 TEST(LevelDescriptionTest, BadContentStopsStartUpNamingTheFileAndField) {
   struct Case {
     std::string name;
     std::function<void(const ContentCopy&)> breakIt;
     std::string file, inMessage;
+  };
+  const auto runnerX = [](const char* number) {
+    return [number](const ContentCopy& c) {
+      EditContent(c, "Levels/Level1.json", [](json& l) { l["runners"][2]["position"][0] = 424242; }, number);
+    };
   };
   const std::vector<Case> cases = {
       {"no descriptions", [](const ContentCopy& c) { c.Remove("Levels"); }, "Levels", "no level description"},
@@ -151,6 +181,44 @@ TEST(LevelDescriptionTest, BadContentStopsStartUpNamingTheFileAndField) {
        }, "Levels/Level3.json", "runners[4].state"},
       {"a scene short", [](const ContentCopy& c) { c.Write("build.json", R"({"scenes": ["Main", "Level1", "Level2"]})"); },
        "build.json", "3 level descriptions"},
+      // Limits and what a level needs to be played.
+      {"a number beyond a double", runnerX("1e400"), "Levels/Level1.json", "runners[2].position[0]: the number 1e400 is out of range"},
+      {"a number beyond a float", runnerX("1e308"), "Levels/Level1.json", "runners[2].position[0]: the number 1e+308 is out of range"},
+      {"a runner beyond the world", runnerX("1e6"), "Levels/Level1.json", "runners[2].position[0]: the coordinate 1000000.0 lies beyond"},
+      {"an object beyond the world", [](const ContentCopy& c) {
+         EditContent(c, "Scenes/Level2.json", [](json& s) {
+           s["objects"].push_back({{"name", "Far"}, {"transform", {{"position", {0, -2e5, 0}}}}});
+         });
+       }, "Scenes/Level2.json", "Far.transform.position[1]: the coordinate -200000.0 lies beyond"},
+      {"too many runners", [](const ContentCopy& c) {
+         EditContent(c, "Levels/Level2.json", [](json& l) {
+           const json runner = l["runners"][0];
+           l["runners"] = json::array();
+           for (int i = 0; i < 6000; ++i) l["runners"].push_back(runner);
+         });
+       }, "Levels/Level2.json", "runners: holds 6000 entries; a level has at most 5000"},
+      {"no civilian", [](const ContentCopy& c) {
+         EditContent(c, "Levels/Level3.json", [](json& l) {
+           for (auto& runner : l["runners"]) runner["type"] = "zombie";
+         });
+       }, "Levels/Level3.json", "runners: a level needs at least one civilian"},
+      {"a runner without skins", [](const ContentCopy& c) {
+         EditContent(c, "Templates/Runner.json", [](json& t) { t["components"][0]["skin"] = json::array(); });
+       }, "Templates/Runner.json", "Runner.RunnerView.skin: a runner needs two skins"},
+      {"objects nested too deep", [](const ContentCopy& c) {
+         EditContent(c, "Scenes/Level1.json", [](json& s) { s["objects"].push_back(NestedObjects(33)); });
+       }, "Scenes/Level1.json", "objects nest deeper than 32 levels"},
+      {"arrays nested too deep", [](const ContentCopy& c) {
+         c.Write("Scenes/Level1.json", R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+       }, "Scenes/Level1.json", "objects[0][0]"},
+      {"too many objects", [](const ContentCopy& c) {
+         EditContent(c, "Scenes/Level3.json", [](json& s) {
+           for (int i = 0; i < 50001; ++i) s["objects"].push_back({{"name", "Cone"}});
+         });
+       }, "Scenes/Level3.json", "one build makes more than 50000 objects"},
+      {"a document too large", [](const ContentCopy& c) {
+         c.Write("Templates/Barrel.json", "{" + std::string(9 << 20, ' ') + "}");
+       }, "Templates/Barrel.json", "the file is larger than 8 MiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,14 +4,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "app/enter_point.h"
+#include "app/prefabs_info.h"
 #include "app/root.h"
+#include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
 #include "engine/services/social_sdk.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
+#include "runner/runner_view.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -109,9 +113,12 @@ TEST(StartUpTest, AnUnreadableSavedValueStartsAfreshAndIsKept) {
       {R"({"levelCounter":-2147483649})", R"({"levelCounter":-2147483649})"},
       {R"({"level":-1})", R"({"level":-1})"},
       {json(17), "17"},  // not even a text in the stored settings
+      {R"({"level":1e400})", R"({"level":1e400})"},
+      {std::string(100000, '[') + std::string(100000, ']'), std::string(100000, '[') + std::string(100000, ']')},
+      {R"({"pad":")" + std::string(70000, 'x') + "\"}", R"({"pad":")" + std::string(70000, 'x') + "\"}"},
   };
   for (const auto& [stored, kept] : cases) {
-    SCOPED_TRACE(kept);
+    SCOPED_TRACE(kept.substr(0, 30));
     GameRun game(json{{"saved", stored}});
     game.Start();
     EXPECT_EQ(game.Saved(), kFresh);
@@ -119,6 +126,36 @@ TEST(StartUpTest, AnUnreadableSavedValueStartsAfreshAndIsKept) {
     EXPECT_EQ(game.LogCount("warning"), 1u);
     EXPECT_EQ(game.States(), std::vector<std::string>{"START"});
     EXPECT_EQ(game.LogCount("error"), 0u);
+  }
+}
+
+// A later unreadable record is kept beside the earlier ones; the same text again is not copied.
+TEST(StartUpTest, EveryUnreadableSavedTextIsKeptUnderAKeyOfItsOwn) {
+  const std::vector<std::tuple<json, std::string, std::vector<std::string>>> cases = {
+      {json{{"saved", "second"}, {"saved.bad", "first"}}, "saved.bad.1", {"first", "second"}},
+      {json{{"saved", "third"}, {"saved.bad", "first"}, {"saved.bad.1", "second"}}, "saved.bad.2",
+       {"first", "second", "third"}},
+      {json{{"saved", "again"}, {"saved.bad", 5}, {"saved.bad.1", "again"}}, "saved.bad.1", {"", "again"}},
+  };
+  for (const auto& [stored, key, kept] : cases) {
+    SCOPED_TRACE(key);
+    GameRun game(stored);
+    game.Start();
+    EXPECT_EQ(game.Saved(), kFresh);
+    const auto file = game.PrefsFile();
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const std::string name = i == 0 ? "saved.bad" : "saved.bad." + std::to_string(i);
+      if (!kept[i].empty()) {
+        EXPECT_EQ(file[name], kept[i]) << name;
+      }
+    }
+    EXPECT_FALSE(file.contains("saved.bad." + std::to_string(kept.size())));
+    ASSERT_EQ(game.LogCount("warning"), 1u);
+    for (const auto& line : game.Records("log")) {
+      if (line["level"] != "warning") continue;
+      EXPECT_NE(line["text"].get<std::string>().find("kept under \"" + key + "\""), std::string::npos)
+          << line["text"];
+    }
   }
 }
 
@@ -153,6 +190,7 @@ TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
 
 // A runner template that can't be set up fails the first level half-way through the root's
 // construction: the failure is one error line, and nothing half-made is left listening or in play.
+// (Loading refuses such a template as the template list's runner; the test hands it over later.)
 TEST(StartUpTest, ALevelThatCannotBeBuiltLeavesNothingRunning) {
   ContentCopy content;
   std::stringstream runner;
@@ -161,9 +199,13 @@ TEST(StartUpTest, ALevelThatCannotBeBuiltLeavesNothingRunning) {
   const std::string bodies = R"("skin": ["Bodies/Zombie", "Bodies/Civilian"])";
   ASSERT_NE(text.find(bodies), std::string::npos);
   text.replace(text.find(bodies), bodies.size(), R"("skin": ["Bodies/Zombie"])");
-  content.Write("Templates/Runner.json", text);
+  content.Write("Templates/OneSkinRunner.json", text);
 
   GameRun game(std::nullopt, content.Path());
+  auto& templates = game.Engine().GetSystem<engine::ContentSystem>();
+  auto prefabs = templates.TemplateComponent<evac::PrefabsInfo>("PrefabsInfo");
+  prefabs->runnerView = templates.TemplateComponent<evac::RunnerView>("OneSkinRunner");
+  prefabs->objects.runnerView = templates.TemplateRoot("OneSkinRunner");
   game.Start();
   game.Headless().RunFrames(10);
   game.Tap();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,34 @@ TEST(TicksTest, WhereFiltersAndDisposingStops) {
   handle->Dispose();
   engine.RunFrames(4);
   EXPECT_EQ(even, (std::vector<uint64_t>{4, 6}));
+}
+
+// One bad frame must not stop the drag, the tap or the camera for good.
+TEST(TicksTest, AHandlerThatThrowsStaysSubscribedAndItsFailuresAreLoggedSparingly) {
+  evac::test::HeadlessEngine engine;
+  std::vector<uint64_t> calls;
+  auto flaky = evac::Ticks::EveryFrame().Subscribe([&](uint64_t frame) {
+    calls.push_back(frame);
+    if (frame == 2) throw std::runtime_error("once");
+  });
+  int lateCalls = 0;
+  auto broken = evac::Ticks::EveryLateFrame().Subscribe([&](uint64_t) {
+    ++lateCalls;
+    throw std::runtime_error("always");
+  });
+  const auto frames = static_cast<int>(2 * engine::TickList::kReportEveryFrames + 10);
+  engine.RunFrames(frames);
+
+  EXPECT_EQ(calls.size(), static_cast<size_t>(frames)) << "still called after it threw";
+  EXPECT_EQ(lateCalls, frames);
+  const auto& log = engine->GetLog();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "a tick subscriber failed: once"), 1u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "a tick subscriber failed: always"), 1u) << "the first at once";
+  const std::string since = "a tick subscriber failed: always (and " +
+                            std::to_string(engine::TickList::kReportEveryFrames - 1) +
+                            " times since the last report)";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, since), 2u) << "then one line a period";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
 }
 
 TEST(LifetimeTest, AHandleTiedToAnObjectIsDisposedWhenTheObjectIsDestroyed) {
