@@ -169,6 +169,7 @@ ScenePass::ScenePass(GlApi api)
 
 void ScenePass::Draw(const DrawList& list) {
   meshes_.ForgetDeadMeshes();
+  drawCalls_ = 0;
   if (!list.hasCamera) return;
   DrawSky(list);
 
@@ -223,6 +224,7 @@ void ScenePass::DrawSky(const DrawList& list) {
   skyProgram_.Set("uHorizon", HorizonColour(list.backgroundColour));
   glBindVertexArray(emptyVertexArray_.Id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
 }
 
 void ScenePass::SetFrameUniforms(GlProgram& program, const DrawList& list) {
@@ -255,6 +257,7 @@ void ScenePass::DrawItem(const engine::DrawItem& item) {
   meshProgram_.Set("uPatternScale", material.patternScale);
   meshProgram_.Set("uShade", item.shade);
   mesh->Draw();
+  ++drawCalls_;
 }
 
 void ScenePass::DrawShadows(const DrawList& list) {
@@ -278,6 +281,7 @@ void ScenePass::DrawShadows(const DrawList& list) {
     shadowProgram_.Set("uModel", model);
     shadowProgram_.Set("uStrength", blob.strength);
     plane->Draw();
+    ++drawCalls_;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

@@ -33,6 +33,8 @@ class ScenePass {
   void SetFog(const FogSettings& fog) { fog_ = fog; }
   // Draws into the bound framebuffer, whose depth buffer has been cleared.
   void Draw(const DrawList& list);
+  // How many draw calls the last Draw made.
+  int DrawCalls() const { return drawCalls_; }
 
  private:
   void DrawSky(const DrawList& list);
@@ -49,6 +51,7 @@ class ScenePass {
   Material defaultMaterial_;  // for renderers without a material
   std::vector<const engine::DrawItem*> transparent_;
   std::vector<BlobShadow> blobs_;
+  int drawCalls_ = 0;
 };
 
 }  // namespace engine
