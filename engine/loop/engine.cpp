@@ -291,6 +291,7 @@ void Engine::DestroyObject(SceneObject& root) {
     for (auto& c : o->components_) c->MarkDestroyedNow();
     o->MarkDestroyedNow();
   }
+  root.ClearActiveInHierarchy();
   // Out of the hierarchy now, so child counts are right at once; freed at the end of the frame.
   auto& siblings = root.parent_ ? root.parent_->children_ : root.scene_->roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(),

@@ -168,6 +168,7 @@ class BulletWorld {
   int followerCount_ = 0;
 
   ContactTracker tracker_;
+  std::vector<ColliderPairKey> touchingBuffer_;  // CollectBegins' list, kept for its storage
   double accumulator_ = 0.0;
   bool pendingSync_ = false;
 };
