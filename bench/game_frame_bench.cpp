@@ -46,6 +46,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The thread's own processor time: what a frame costs, whatever else the machine is doing.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -55,11 +62,12 @@ double PeakMegabytes() {
 struct Result {
   int frames = 0;
   double mean = 0, p50 = 0, p95 = 0, max = 0, worstSecond = 0;
+  double cpuMean = 0;  // processor time
   double peakMb = 0;
   int catches = 0, rescues = 0, errors = 0;
   std::string end;
   int endFrame = 0;
-  double bareMs = 0;
+  double bareMs = 0, bareCpuMs = 0;
 };
 
 void Summarise(std::vector<double> ms, Result& r) {
@@ -117,11 +125,13 @@ Result PlayGame(int runners) {
 
     std::vector<double> frames;
     frames.reserve(kMaxPlayFrames);
+    const double cpuStart = CpuMs();
     while (state == "PLAY" && static_cast<int>(frames.size()) < kMaxPlayFrames) {
       const auto t0 = Clock::now();
       engine.RunFrame();
       frames.push_back(Ms(Clock::now() - t0));
     }
+    result.cpuMean = (CpuMs() - cpuStart) / static_cast<double>(std::max<size_t>(frames.size(), 1));
     Summarise(std::move(frames), result);
     result.peakMb = PeakMegabytes();
     result.errors = static_cast<int>(engine.GetLog().Count(engine::LogLevel::Error));
@@ -132,8 +142,9 @@ Result PlayGame(int runners) {
   return result;
 }
 
-// The runner-frame benchmark's bare-library frame (BM_RunnerFrameBare) for `runners`.
-double BareFrame(int runners) {
+// The runner-frame benchmark's bare-library frame (BM_RunnerFrameBare) for `runners`: wall
+// and processor milliseconds.
+Result BareFrame(int runners) {
   const std::vector<evac::bench::CrowdMember> layout = evac::bench::CrowdLayout(runners);
   auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
   if (!baked.mesh) throw std::runtime_error(baked.error);
@@ -146,8 +157,12 @@ double BareFrame(int runners) {
   };
   for (int i = 0; i < kBareWarmupFrames; ++i) frame();
   const auto t0 = Clock::now();
+  const double cpu0 = CpuMs();
   for (int i = 0; i < kBareFrames; ++i) frame();
-  return Ms(Clock::now() - t0) / kBareFrames;
+  Result r;
+  r.bareCpuMs = (CpuMs() - cpu0) / kBareFrames;
+  r.bareMs = Ms(Clock::now() - t0) / kBareFrames;
+  return r;
 }
 
 // Runs `work` in a child process and returns what it wrote back.
@@ -165,10 +180,11 @@ bool InChild(Work work, Result& result) {
       const Result r = work();
       const std::string text = nlohmann::json{{"frames", r.frames}, {"mean", r.mean}, {"p50", r.p50},
                                               {"p95", r.p95}, {"max", r.max}, {"worst", r.worstSecond},
-                                              {"peak", r.peakMb}, {"catches", r.catches},
-                                              {"rescues", r.rescues}, {"errors", r.errors},
-                                              {"end", r.end}, {"endFrame", r.endFrame},
-                                              {"bare", r.bareMs}}
+                                              {"cpu", r.cpuMean}, {"peak", r.peakMb},
+                                              {"catches", r.catches}, {"rescues", r.rescues},
+                                              {"errors", r.errors}, {"end", r.end},
+                                              {"endFrame", r.endFrame}, {"bare", r.bareMs},
+                                              {"bareCpu", r.bareCpuMs}}
                                    .dump();
       if (write(channel[1], text.data(), text.size()) < 0) status = 1;
     } catch (const std::exception& e) {
@@ -188,8 +204,21 @@ bool InChild(Work work, Result& result) {
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return false;
   const nlohmann::json j = nlohmann::json::parse(text);
-  result = {j["frames"], j["mean"], j["p50"],     j["p95"],    j["max"], j["worst"],    j["peak"],
-            j["catches"], j["rescues"], j["errors"], j["end"],  j["endFrame"], j["bare"]};
+  result.frames = j["frames"];
+  result.mean = j["mean"];
+  result.p50 = j["p50"];
+  result.p95 = j["p95"];
+  result.max = j["max"];
+  result.worstSecond = j["worst"];
+  result.cpuMean = j["cpu"];
+  result.peakMb = j["peak"];
+  result.catches = j["catches"];
+  result.rescues = j["rescues"];
+  result.errors = j["errors"];
+  result.end = j["end"];
+  result.endFrame = j["endFrame"];
+  result.bareMs = j["bare"];
+  result.bareCpuMs = j["bareCpu"];
   return true;
 }
 
@@ -203,26 +232,28 @@ int main(int argc, char** argv) {
   const evac::bench::ShippedLevel shipped = evac::bench::LargestShippedLevel(kContent);
   std::printf("game frames, headless, on %s (%zu runners) grown to each count; no shooting\n",
               shipped.file.stem().string().c_str(), shipped.runners);
-  std::printf("%7s %7s %8s %8s %8s %8s %8s %8s %9s %8s %8s %8s  %s\n", "runners", "frames", "mean",
-              "p50", "p95", "max", "worst 1s", "peak MB", "bare ms", "mean/bare", "catches", "rescues",
-              "end");
+  std::printf("%7s %7s %8s %8s %8s %8s %8s %8s %8s %8s %9s %8s %8s  %s\n", "runners", "frames",
+              "mean", "p50", "p95", "max", "worst 1s", "cpu", "peak MB", "bare", "bare cpu", "mean/bare",
+              "catches", "rescues  end");
   bool ok = true;
   for (int runners : counts) {
     Result game, bare;
     if (!InChild([runners] { return PlayGame(runners); }, game) ||
-        !InChild([runners] { Result r; r.bareMs = BareFrame(runners); return r; }, bare)) {
+        !InChild([runners] { return BareFrame(runners); }, bare)) {
       std::fprintf(stderr, "game frame benchmark: the run of %d runners failed\n", runners);
       ok = false;
       continue;
     }
-    std::printf("%7d %7d %8.3f %8.3f %8.3f %8.3f %8.3f %8.1f %9.3f %8.2f %8d %8d  %s at frame %d%s\n", runners,
-                game.frames, game.mean, game.p50, game.p95, game.max, game.worstSecond, game.peakMb,
-                bare.bareMs, bare.bareMs > 0 ? game.mean / bare.bareMs : 0.0, game.catches, game.rescues,
+    std::printf("%7d %7d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.1f %8.3f %8.3f %9.2f %8d %8d  %s at frame %d%s\n",
+                runners, game.frames, game.mean, game.p50, game.p95, game.max, game.worstSecond, game.cpuMean,
+                game.peakMb, bare.bareMs, bare.bareCpuMs, bare.bareMs > 0 ? game.mean / bare.bareMs : 0.0,
+                game.catches, game.rescues,
                 game.end.c_str(), game.endFrame,
                 game.errors ? (", " + std::to_string(game.errors) + " errors logged").c_str() : "");
     std::fflush(stdout);
   }
-  std::printf("(ms per frame; worst 1s: the slowest second of play; peak MB: the child process's peak "
-              "resident memory)\n");
+  std::printf("(ms per frame, wall clock; worst 1s: the slowest second of play; cpu: the frame's processor "
+              "time, which a busy machine does not stretch; peak MB: the run's peak resident memory; bare: "
+              "the runner-frame benchmark's bare libraries)\n");
   return ok ? 0 : 1;
 }
