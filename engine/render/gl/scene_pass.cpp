@@ -242,11 +242,11 @@ void ScenePass::Draw(const DrawList& list) {
 void ScenePass::UploadInstances() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
   const auto bytes = static_cast<GLsizeiptr>(batches_.instances.size() * sizeof(InstanceData));
+  // The store is kept from frame to frame (a new one each frame costs a software driver fresh
+  // pages every time); it grows when the frame needs more.
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = std::max<GLsizeiptr>(bytes, 2 * instanceCapacity_);
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);  // a fresh store
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_DYNAMIC_DRAW);
   }
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batches_.instances.data());
 }
