@@ -20,9 +20,26 @@ InstanceData MakeInstance(const glm::mat4& world, float shade) {
   return instance;
 }
 
+namespace {
+
+bool IsRound(MeshShape shape) {
+  return shape == MeshShape::Sphere || shape == MeshShape::Capsule || shape == MeshShape::Cylinder ||
+         shape == MeshShape::Cone;
+}
+
+MeshDetail DetailOf(const DrawItem& item) {
+  if (!IsRound(item.shape)) return MeshDetail::Full;
+  const glm::mat3 m(item.world);
+  const float size = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+  return size <= kSmallRoundShape ? MeshDetail::Small : MeshDetail::Full;
+}
+
+}  // namespace
+
 size_t DrawBatches::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>{}(k.mesh);
   h = h * 31 + static_cast<size_t>(k.shape);
+  h = h * 31 + static_cast<size_t>(k.detail);
   h = h * 31 + k.look;
   return h * 2 + (k.mirrored ? 1 : 0);
 }
@@ -59,7 +76,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
       continue;
     }
     const Key key{item.shape, item.shape == MeshShape::Custom ? item.mesh.get() : nullptr,
-                  LookIndex(material), glm::determinant(glm::mat3(item.world)) < 0.0f};
+                  LookIndex(material), DetailOf(item), glm::determinant(glm::mat3(item.world)) < 0.0f};
     auto [found, added] = keyIndex_.try_emplace(key, static_cast<uint32_t>(firstOfKey.size()));
     if (added) firstOfKey.push_back(&item);
     entries_.push_back({found->second, distance, index});
@@ -88,6 +105,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     DrawBatch batch;
     batch.item = &first;
     batch.material = first.material ? first.material.get() : &defaultMaterial;
+    batch.detail = DetailOf(first);
     batch.mirrored = glm::determinant(glm::mat3(first.world)) < 0.0f;
     batch.first = instances.size();
     for (uint32_t e = keyStart_[k]; e < keyStart_[k + 1]; ++e) {
@@ -107,6 +125,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     DrawBatch batch;
     batch.item = &item;
     batch.material = item.material.get();
+    batch.detail = DetailOf(item);
     batch.mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
     batch.first = instances.size();
     batch.count = 1;

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+// Round shapes no larger than this across [world units] are drawn with MeshDetail::Small.
+constexpr float kSmallRoundShape = 0.5f;
+
 // One instance as the shaders read it.
 struct InstanceData {
   glm::vec4 model[4];   // columns of the item's world matrix
@@ -26,6 +29,7 @@ struct InstanceData {
 struct DrawBatch {
   const DrawItem* item = nullptr;        // the first item: shape, mesh
   const Material* material = nullptr;    // never null
+  MeshDetail detail = MeshDetail::Full;  // small round shapes are drawn with fewer triangles
   bool mirrored = false;                 // its matrices turn the triangles around
   size_t first = 0;                      // into DrawBatches::instances
   size_t count = 0;
@@ -58,6 +62,7 @@ class DrawBatches {
     MeshShape shape;
     const Mesh* mesh;
     uint32_t look;
+    MeshDetail detail;
     bool mirrored;
     bool operator==(const Key&) const = default;
   };

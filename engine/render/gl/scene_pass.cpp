@@ -285,7 +285,7 @@ void ScenePass::SetFrameUniforms(GlProgram& program, const DrawList& list) {
 }
 
 void ScenePass::DrawInstances(const engine::DrawBatch& batch) {
-  const GlMesh* mesh = meshes_.Find(batch.item->shape, batch.item->mesh);
+  const GlMesh* mesh = meshes_.Find(batch.item->shape, batch.item->mesh, batch.detail);
   if (!mesh || mesh->indexCount == 0 || batch.count == 0) return;
   const Material& material = *batch.material;
   // A mirrored transform turns the triangles around; open shapes show both sides anyway.
