@@ -151,8 +151,10 @@ void Engine::StartNewComponents() {
 
 void Engine::CallFrameHooks(bool late) {
   const size_t count = components_.size();
+  const uint8_t hook = late ? Component::kOnLateFrameHook : Component::kOnFrameHook;
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
+    if (!(c->frameHooks_ & hook)) continue;  // it has none
     if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
     if (late) {
       Guarded(*c, "OnLateFrame", [&] { c->OnLateFrame(); });

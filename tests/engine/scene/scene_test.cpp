@@ -132,6 +132,26 @@ TEST(SceneObjectTest, ActivityInTheHierarchyFollowsAncestorsMovesAndTeardown) {
   EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
 }
 
+// Has one frame hook of the two.
+class LateOnly : public engine::Component {
+ public:
+  void OnLateFrame() override { ++lateFrames; }
+  int lateFrames = 0;
+};
+
+TEST(SceneObjectTest, AComponentGetsEveryFrameTheHooksItHasAndKeepsThemAfterAPause) {
+  evac::test::HeadlessEngine engine;
+  SceneObject& object = engine.Create("L");
+  auto& late = object.AddComponent<LateOnly>();
+  engine.RunFrames(3);
+  EXPECT_EQ(late.lateFrames, 3);
+  object.SetActive(false);
+  engine.RunFrames(2);
+  object.SetActive(true);
+  engine.RunFrames(2);
+  EXPECT_EQ(late.lateFrames, 5);
+}
+
 TEST(SceneObjectTest, CreationBatchDefersOnCreateUntilTheTreeExists) {
   std::vector<std::string> log;  // outlives the engine, whose shut-down still calls the hooks
   evac::test::HeadlessEngine engine;
