@@ -1,7 +1,7 @@
 #pragma once
 // The draw list's items grouped for instanced drawing: one batch per mesh, look (material
 // values) and winding, so that a crowd of figures costs a few draw calls rather than a dozen per
-// figure. Opaque batches hold their instances nearest first and come nearest first themselves,
+// figure. Items wholly outside the camera's view are left out. Opaque batches hold their instances nearest first and come nearest first themselves,
 // so that the depth test spares shading what lies behind. See-through items stay one batch each,
 // farthest first, as blending needs.
 

@@ -79,3 +79,23 @@ TEST(DrawBatchesTest, SeeThroughItemsStayAloneFarthestFirstAndSmallRoundShapesGe
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawBatchesTest, ItemsWhollyOutOfViewAreLeftOut) {
+  engine::DrawList list;
+  list.hasCamera = true;  // at the origin, looking along +z
+  list.projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 100.0f);
+  const auto paint = Paint({1, 1, 1, 1});
+  list.items = {Item(MeshShape::Box, {0, 0, 10}, paint),     // ahead
+                Item(MeshShape::Box, {0, 0, -10}, paint),    // behind
+                Item(MeshShape::Box, {40, 0, 10}, paint),    // far to the side
+                Item(MeshShape::Box, {6.2f, 0, 10}, paint),  // just past the edge, but reaching in
+                Item(MeshShape::Box, {0, 0, 150}, paint)};   // beyond the far plane
+  DrawBatches batches;
+  batches.Build(list, Material{});
+  ASSERT_EQ(batches.opaque.size(), 1u);
+  EXPECT_EQ(batches.opaque[0].count, 2u);
+}
+
+}  // namespace
