@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_bullet.h"
 #include "bench/bare_crowd.h"
 #include "bench/nav_course.h"
 #include "engine/nav/nav_crowd.h"
@@ -34,9 +35,9 @@ using evac::bench::CrowdMember;
 constexpr int kWarmupFrames = 60;
 constexpr int kMeasuredFrames = 600;  // ten seconds of play
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kCapsuleRadius = 0.4f;
-constexpr float kCapsuleHeight = 1.8f;
-constexpr int kRunnerLayer = 9;
+using evac::bench::kCapsuleHeight;
+using evac::bench::kCapsuleRadius;
+using evac::bench::kRunnerLayer;
 
 // ---- through the engine
 
@@ -78,81 +79,14 @@ void BM_RunnerFrameEngine(benchmark::State& state) {
 
 // ---- bare libraries
 
-// Static boxes and the ramp, kinematic capsules that follow the crowd's agents.
-class BareBullet {
- public:
-  explicit BareBullet(size_t runnerCount) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
-    for (const CourseBox& box : evac::bench::CourseBoxes()) {
-      auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x / 2, box.size.y / 2, box.size.z / 2));
-      const btQuaternion yaw(btVector3(0, 1, 0), glm::radians(box.yawDegrees));
-      AddStatic(std::move(shape), btTransform(yaw, btVector3(box.center.x, box.center.y, box.center.z)));
-    }
-    std::vector<glm::vec3> vertices;
-    std::vector<uint32_t> indices;
-    evac::bench::RampMesh(vertices, indices);
-    ramp_ = std::make_unique<btTriangleMesh>();
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-      auto v = [&](size_t k) {
-        const glm::vec3 p = vertices[indices[i + k]];
-        return btVector3(p.x, p.y, p.z);
-      };
-      ramp_->addTriangle(v(0), v(1), v(2));
-    }
-    AddStatic(std::make_unique<btBvhTriangleMeshShape>(ramp_.get(), true), btTransform::getIdentity());
-
-    capsule_ = std::make_unique<btCapsuleShape>(kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius);
-    for (size_t i = 0; i < runnerCount; ++i) {
-      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, capsule_.get());
-      auto body = std::make_unique<btRigidBody>(info);
-      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      body->forceActivationState(DISABLE_DEACTIVATION);
-      world_.addRigidBody(body.get(), 1 << kRunnerLayer, -1);
-      runners_.push_back(std::move(body));
-    }
-  }
-  ~BareBullet() {
-    for (auto& body : runners_) world_.removeRigidBody(body.get());
-    for (auto& object : statics_) world_.removeCollisionObject(object.get());
-  }
-
-  void Place(size_t runner, const float* feet) {
-    runners_[runner]->setWorldTransform(btTransform(
-        btQuaternion::getIdentity(), btVector3(feet[0], feet[1] + kCapsuleHeight / 2, feet[2])));
-  }
-  void Step() { world_.stepSimulation(kFrame, 0, kFrame); }
-
- private:
-  void AddStatic(std::unique_ptr<btCollisionShape> shape, const btTransform& pose) {
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(shape.get());
-    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    object->setWorldTransform(pose);
-    world_.addCollisionObject(object.get(), 1, -1);
-    shapes_.push_back(std::move(shape));
-    statics_.push_back(std::move(object));
-  }
-
-  btDefaultCollisionConfiguration configuration_;
-  btCollisionDispatcher dispatcher_{&configuration_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
-  std::unique_ptr<btTriangleMesh> ramp_;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<btCollisionObject>> statics_;
-  std::unique_ptr<btCapsuleShape> capsule_;
-  std::vector<std::unique_ptr<btRigidBody>> runners_;
-};
-
 void BM_RunnerFrameBare(benchmark::State& state) {
   const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
   auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
   if (!baked.mesh) throw std::runtime_error(baked.error);
   evac::bench::BareCrowd crowd(baked.mesh->Mesh(), layout);
-  BareBullet physics(layout.size());
+  evac::bench::BareBullet physics(layout.size());
   auto frame = [&] {
-    physics.Step();
+    physics.Step(kFrame);
     crowd.Update(kFrame);
     for (size_t i = 0; i < crowd.Count(); ++i) physics.Place(i, crowd.Agent(i).npos);
   };

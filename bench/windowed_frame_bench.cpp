@@ -1,9 +1,12 @@
-// Frames of the windowed game on the largest shipped level (the one with the most runners),
-// drawn into a hidden window (SDL's offscreen driver works), split into simulation and drawing.
-// The simulation steps the simulated clock, so every run plays the same frames; drawing has no
-// vsync and no frame cap, so the numbers are what the machine can do.
+// Frames of the windowed game on the largest shipped level (the one with the most runners), and
+// on its stress copy with 1000 runners (stress_level.h), drawn into a hidden window (SDL's
+// offscreen driver works), split into simulation and drawing. The simulation steps the
+// simulated clock, so every run plays the same frames; drawing has no vsync and no frame cap,
+// so the numbers are what the machine can do.
 //
-// Usage: evac_bench_windowed_frame_bench [frames]   (default 1200: twenty seconds of play)
+// Usage: evac_bench_windowed_frame_bench [frames [runners]]
+//   default: 1200 frames (twenty seconds of play) of the shipped level, then of 1000 runners;
+//   runners 0 is the shipped level alone.
 // SDL_VIDEODRIVER picks the video driver; it defaults to offscreen here.
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/stress_level.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -29,26 +33,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::filesystem::path kContent = std::filesystem::path(EVAC_SOURCE_DIR) / "content";
-
-// The index, in level order, of the description with the most runners.
-int LargestLevel(std::string& name) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kContent / "Levels")) {
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  int best = 0;
-  size_t most = 0;
-  for (size_t i = 0; i < files.size(); ++i) {
-    const size_t runners = nlohmann::json::parse(std::ifstream(files[i])).at("runners").size();
-    if (runners > most) {
-      most = runners;
-      best = static_cast<int>(i);
-      name = files[i].stem().string() + " (" + std::to_string(runners) + " runners)";
-    }
-  }
-  return best;
-}
 
 struct Summary {
   double mean = 0, p50 = 0, p95 = 0, max = 0;
@@ -68,15 +52,8 @@ Summary Summarise(std::vector<double> ms) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // No display needed: the offscreen driver, unless the caller picked another.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
-  std::string levelName;
-  const int level = LargestLevel(levelName);
-
+// Plays `frames` frames of the saved level `level` of `content` in a hidden window.
+int RunLevel(const std::filesystem::path& content, int level, const std::string& levelName, int frames) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-windowed-bench";
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
@@ -95,7 +72,7 @@ int main(int argc, char** argv) {
     windowOptions.vsync = false;
     window = std::make_unique<engine::SdlWindow>(windowOptions);
     renderer = std::make_unique<engine::GlRenderer>(engine, window->Api());
-    evac::BootGame(engine, kContent);
+    evac::BootGame(engine, content);
   } catch (const std::exception& e) {
     std::cerr << "windowed frame benchmark: " << e.what() << "\n";
     return 1;
@@ -108,6 +85,7 @@ int main(int argc, char** argv) {
   engine::PlayInputScript(engine, engine::ParseInputScript(script, "bench"));
 
   std::vector<double> simulation, drawing;
+  size_t drawCalls = 0;
   const auto started = Clock::now();
   for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
     const auto t0 = Clock::now();
@@ -119,6 +97,7 @@ int main(int argc, char** argv) {
     const auto t2 = Clock::now();
     simulation.push_back(Ms(t1 - t0));
     drawing.push_back(Ms(t2 - t1));
+    drawCalls += renderer->LastDrawCalls();
   }
   const double wall = Ms(Clock::now() - started);
   engine.Shutdown();
@@ -130,8 +109,30 @@ int main(int argc, char** argv) {
   std::printf("%-12s %9s %9s %9s %9s\n", "ms/frame", "mean", "p50", "p95", "max");
   std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "simulation", sim.mean, sim.p50, sim.p95, sim.max);
   std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "drawing", draw.mean, draw.p50, draw.p95, draw.max);
-  std::printf("frame time %.3f ms, %.1f frames per second\n", wall / static_cast<double>(simulation.size()),
-              1000.0 * static_cast<double>(simulation.size()) / wall);
+  std::printf("frame time %.3f ms, %.1f frames per second, %.0f draw calls a frame\n",
+              wall / static_cast<double>(simulation.size()),
+              1000.0 * static_cast<double>(simulation.size()) / wall,
+              static_cast<double>(drawCalls) / static_cast<double>(std::max<size_t>(simulation.size(), 1)));
   std::filesystem::remove_all(data);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display needed: the offscreen driver, unless the caller picked another.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
+  const int runners = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1000;
+  const evac::bench::ShippedLevel shipped = evac::bench::LargestShippedLevel(kContent);
+  const std::string name = shipped.file.stem().string();
+  if (argc <= 2 || runners == 0) {
+    const int status = RunLevel(kContent, shipped.index, name + " (" + std::to_string(shipped.runners) + " runners)", frames);
+    if (status != 0 || runners == 0) return status;
+  }
+  const std::filesystem::path stress = std::filesystem::temp_directory_path() / "evac-windowed-bench-content";
+  evac::bench::WriteStressContent(kContent, stress, runners);
+  const int status = RunLevel(stress, 0, name + " grown to " + std::to_string(runners) + " runners", frames);
+  std::filesystem::remove_all(stress);
+  return status;
 }

@@ -149,13 +149,24 @@ engine::Routine RunnerView::Running(engine::Ref<RunnerView> self) {
   while (self && self->activate) {
     try {
       RunnerView& view = *self;
-      if (view.agent && view.agent->Enabled() && view.zombieVictim) {
-        view.agent->SetDestination(view.zombieVictim->Position());
-      }
+      if (view.agent && view.agent->Enabled() && view.zombieVictim) view.ChaseVictim();
     } catch (const std::exception&) {
       // A chase step that fails is retried next frame.
     }
     co_await engine::NextFrame();
+  }
+}
+
+void RunnerView::ChaseVictim() {
+  const glm::vec3 victimAt = zombieVictim->Position();
+  const bool sameChase = chased_ == zombieVictim && agent->HasDestination() && agent->Destination() == chasedAt_;
+  if (sameChase) {
+    const float between = glm::distance(GetTransform().Position(), victimAt);
+    if (glm::distance(victimAt, chasedAt_) <= std::min(kReplanShare * between, kReplanStep)) return;
+  }
+  if (agent->SetDestination(victimAt)) {
+    chased_ = zombieVictim;
+    chasedAt_ = victimAt;
   }
 }
 
@@ -214,7 +225,9 @@ void RunnerView::EatAround() {
 void RunnerView::Rescue() {
   _ctx.oneRescued->Notify();
   _isWaiting = false;
-  Owner().SetLayer(kCivilianLayer);
+  // A waiting civilian caught and turned before its rescue stays a zombie: it stays on the
+  // zombies' layer, where it still catches civilians (who never touch one another).
+  Owner().SetLayer(_zombie ? kZombieLayer : kCivilianLayer);
   _canTrigger = true;
   if (saveFx) saveFx->Play();
   _ctx.rewards.ShowText(GetTransform().Position() + glm::vec3(0.0f, kTextHeight, 0.0f), "SAVED!");

@@ -54,6 +54,12 @@ class RunnerView : public engine::Component,
   static constexpr int kGameOverStopMs = 1000;
   // Everyone this close to the last civilian when it is caught joins the meal.
   static constexpr float kEatRadius = 1.5f;
+  // A chasing zombie sets a new destination once its victim has moved on from the last one by
+  // more than this share of the distance between them, or kReplanStep: the horde far behind
+  // re-plans now and then, a zombie about to catch follows every step. A step that short keeps
+  // the agent's path and moves only its end.
+  static constexpr float kReplanShare = 0.1f;
+  static constexpr float kReplanStep = 0.5f;
 
   struct Ctx {
     std::shared_ptr<ObservableValue<GameState>> gameState;
@@ -137,6 +143,8 @@ class RunnerView : public engine::Component,
   void Run();
   void NextTarget(int i);
   void UpdateZombieTraget(const std::shared_ptr<TouchbleList>& list);
+  // The chase loop's step: heads for the victim if it has moved on enough (kReplanShare).
+  void ChaseVictim();
   // The catch up to its wait; true when it took the last civilian.
   bool Catch();
   void Rescue();
@@ -156,6 +164,9 @@ class RunnerView : public engine::Component,
   float _distanceToFinish = 0.0f;
   bool _canTrigger = false;
   bool _canFinish = false;
+  // Whom the agent's destination was last set to, and where that victim stood then.
+  engine::Ref<engine::Transform> chased_;
+  glm::vec3 chasedAt_{0.0f};
 };
 
 }  // namespace evac

@@ -157,8 +157,10 @@ void Engine::StartNewComponents() {
 
 void Engine::CallFrameHooks(bool late) {
   const size_t count = components_.size();
+  const uint8_t hook = late ? Component::kOnLateFrameHook : Component::kOnFrameHook;
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
+    if (!(c->frameHooks_ & hook)) continue;  // it has none
     if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
     if (late) {
       Guarded(*c, "OnLateFrame", [&] { c->OnLateFrame(); });
@@ -297,6 +299,7 @@ void Engine::DestroyObject(SceneObject& root) {
     for (auto& c : o->components_) c->MarkDestroyedNow();
     o->MarkDestroyedNow();
   }
+  root.ClearActiveInHierarchy();
   // Out of the hierarchy now, so child counts are right at once; freed at the end of the frame.
   // Searched from the back: undoing a build, or checking a scene, takes the newest first, and
   // each removal is then quick however many roots the scene has.

@@ -27,8 +27,10 @@ class NavAgent : public Component {
   // Drops the destination and stops where it stands.
   void ClearPath();
 
-  // The destination as asked for; meaningful while HasPath().
+  // The destination as asked for; meaningful while HasDestination().
   glm::vec3 Destination() const { return destination_; }
+  // A destination is set (until ClearPath, or the agent is disabled).
+  bool HasDestination() const { return hasDestination_; }
   // [units/s] zero while not on a mesh.
   glm::vec3 Velocity() const;
   // A destination is set and reachable, fully or as near as the mesh allows (also on arrival).

@@ -32,7 +32,9 @@ struct CrowdTuning {
   static constexpr float kCheapRetarget = 1.0f;     // [units] destination moves dragged along
   static constexpr float kCloseRange = 2.5f;        // [units] no steering avoidance this near the end
   static constexpr float kSeparationWeight = 1.5f;
-  static constexpr float kCollisionRangeRadii = 12.0f;  // collision query range, in radii
+  // Collision query range, in radii: how far an agent looks for others to steer around. Wider
+  // costs more in a packed crowd (every neighbour in range is looked at) for little gain.
+  static constexpr float kCollisionRangeRadii = 8.0f;
   static constexpr float kPathOptimizationRadii = 30.0f;
   static constexpr float kAttachExtents[3] = {1.5f, 2.0f, 1.5f};      // placing an agent
   static constexpr float kDestinationExtents[3] = {4.0f, 4.0f, 4.0f}; // placing a destination

@@ -71,7 +71,10 @@ void ReadIgnore(PhysicsSettings& settings, const nlohmann::json& value) {
   for (size_t i = 0; i < value.size(); ++i) {
     const std::string where = "ignore[" + std::to_string(i) + "]";
     const auto& pair = value[i];
-    if (!pair.is_array() || pair.size() != 2) Fail(where, "expected a pair of layers");
+    if (!pair.is_array() || pair.size() < 2 || pair.size() > 3) {
+      Fail(where, "expected a pair of layers, and optionally why they never touch");
+    }
+    if (pair.size() == 3 && !pair[2].is_string()) Fail(where + "[2]", "expected the reason as text");
     settings.SetCollides(ReadLayerRef(settings, pair[0], where + "[0]"),
                          ReadLayerRef(settings, pair[1], where + "[1]"), false);
   }

@@ -8,7 +8,8 @@
 //     "gravity": [0, -9.81, 0],          // world units per second squared
 //     "queriesHitTriggers": false,       // rays and overlaps see trigger volumes
 //     "layers": { "8": "Zombie", "9": "Civilian" },   // index (0-31) -> unique name
-//     "ignore": [["Zombie", "Zombie"]],  // layer pairs that never touch (names or indices)
+//     "ignore": [["Zombie", "Zombie", "why"]],  // layer pairs that never touch (names or
+//                                        // indices), each with an optional reason
 //     "raycastIgnore": ["IgnoreRaycast"] // layers that rays leave out unless asked for
 //   }
 //

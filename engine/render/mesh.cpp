@@ -113,41 +113,43 @@ std::vector<Ring> HemisphereRings(float radius, float centreY, int rings, bool t
   return out;
 }
 
-constexpr int kSegments = 16;
+// Segments around, and rings per half sphere, by detail.
+int Segments(MeshDetail detail) { return detail == MeshDetail::Full ? 16 : 8; }
+int Rings(MeshDetail detail, int full) { return detail == MeshDetail::Full ? full : (full + 1) / 2; }
 
-Mesh Sphere() {
+Mesh Sphere(MeshDetail detail) {
   Mesh mesh;
-  std::vector<Ring> rings = HemisphereRings(0.5f, 0.0f, 6, false);
-  std::vector<Ring> upper = HemisphereRings(0.5f, 0.0f, 6, true);
+  std::vector<Ring> rings = HemisphereRings(0.5f, 0.0f, Rings(detail, 6), false);
+  std::vector<Ring> upper = HemisphereRings(0.5f, 0.0f, Rings(detail, 6), true);
   rings.insert(rings.end(), upper.begin() + 1, upper.end());
-  AddRevolution(mesh, rings, kSegments);
+  AddRevolution(mesh, rings, Segments(detail));
   return mesh;
 }
 
-Mesh Capsule() {
+Mesh Capsule(MeshDetail detail) {
   Mesh mesh;
   const float radius = 0.25f, half = 0.5f - radius;
-  std::vector<Ring> rings = HemisphereRings(radius, -half, 4, false);
-  std::vector<Ring> upper = HemisphereRings(radius, half, 4, true);
+  std::vector<Ring> rings = HemisphereRings(radius, -half, Rings(detail, 4), false);
+  std::vector<Ring> upper = HemisphereRings(radius, half, Rings(detail, 4), true);
   rings.insert(rings.end(), upper.begin(), upper.end());
-  AddRevolution(mesh, rings, kSegments);
+  AddRevolution(mesh, rings, Segments(detail));
   return mesh;
 }
 
-Mesh Cylinder() {
+Mesh Cylinder(MeshDetail detail) {
   Mesh mesh;
-  AddRevolution(mesh, {{0.5f, -0.5f, {1.0f, 0.0f}}, {0.5f, 0.5f, {1.0f, 0.0f}}}, kSegments);
-  AddDisc(mesh, 0.5f, -0.5f, -1.0f, kSegments);
-  AddDisc(mesh, 0.5f, 0.5f, 1.0f, kSegments);
+  AddRevolution(mesh, {{0.5f, -0.5f, {1.0f, 0.0f}}, {0.5f, 0.5f, {1.0f, 0.0f}}}, Segments(detail));
+  AddDisc(mesh, 0.5f, -0.5f, -1.0f, Segments(detail));
+  AddDisc(mesh, 0.5f, 0.5f, 1.0f, Segments(detail));
   return mesh;
 }
 
-Mesh Cone() {
+Mesh Cone(MeshDetail detail) {
   Mesh mesh;
   // The side's normal leans up by the slope angle: radius 0.5 over height 1.
   const glm::vec2 n = glm::normalize(glm::vec2(1.0f, 0.5f));
-  AddRevolution(mesh, {{0.5f, -0.5f, n}, {0.0f, 0.5f, n}}, kSegments);
-  AddDisc(mesh, 0.5f, -0.5f, -1.0f, kSegments);
+  AddRevolution(mesh, {{0.5f, -0.5f, n}, {0.0f, 0.5f, n}}, Segments(detail));
+  AddDisc(mesh, 0.5f, -0.5f, -1.0f, Segments(detail));
   return mesh;
 }
 
@@ -225,14 +227,14 @@ void Mesh::Validate() const {
   }
 }
 
-Mesh BuildPrimitiveMesh(MeshShape shape) {
+Mesh BuildPrimitiveMesh(MeshShape shape, MeshDetail detail) {
   Mesh mesh;
   switch (shape) {
     case MeshShape::Box: mesh = Box(); break;
-    case MeshShape::Sphere: mesh = Sphere(); break;
-    case MeshShape::Capsule: mesh = Capsule(); break;
-    case MeshShape::Cylinder: mesh = Cylinder(); break;
-    case MeshShape::Cone: mesh = Cone(); break;
+    case MeshShape::Sphere: mesh = Sphere(detail); break;
+    case MeshShape::Capsule: mesh = Capsule(detail); break;
+    case MeshShape::Cylinder: mesh = Cylinder(detail); break;
+    case MeshShape::Cone: mesh = Cone(detail); break;
     case MeshShape::Plane: mesh = Plane(); break;
     case MeshShape::Quad: mesh = Quad(); break;
     case MeshShape::Custom: break;

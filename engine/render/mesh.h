@@ -6,6 +6,7 @@
 // OpenGL's default front face applies. With our left-handed axes that means cross(b - a, c - a)
 // of a triangle points into the mesh.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -45,8 +46,13 @@ struct Mesh {
   void Validate() const;
 };
 
+// How finely round shapes are made: Small has half the segments and rings, for shapes that
+// cover a few pixels (a figure's head) and come by the thousand.
+enum class MeshDetail { Full, Small };
+constexpr size_t kMeshDetailCount = 2;
+
 // The geometry of a primitive shape (not Custom), built fresh on each call; the GL renderer
-// keeps one copy per shape.
-Mesh BuildPrimitiveMesh(MeshShape shape);
+// keeps one copy per shape and detail.
+Mesh BuildPrimitiveMesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Behaviour attached to a scene object. The engine calls the hooks below; a component overrides
 // only those it needs.
 
+#include <cstdint>
+
 #include "engine/scene/engine_object.h"
 #include "engine/scene/ref.h"
 
@@ -36,8 +38,11 @@ class Component : public EngineObject {
   virtual void OnCreate() {}      // once, after the object and its siblings exist
   virtual void OnEnabled() {}     // each time it becomes active and enabled
   virtual void OnStart() {}       // once, before its first OnFrame
-  virtual void OnFrame() {}       // every frame while active and enabled
-  virtual void OnLateFrame() {}   // every frame, after every OnFrame and the routines
+  // Every frame while active and enabled; OnLateFrame after every OnFrame and the routines.
+  // The base versions tell the engine, the first time they run, that this component has no such
+  // hook, so that it is not called again: an override must not call them.
+  virtual void OnFrame() { frameHooks_ &= static_cast<uint8_t>(~kOnFrameHook); }
+  virtual void OnLateFrame() { frameHooks_ &= static_cast<uint8_t>(~kOnLateFrameHook); }
   virtual void OnDisabled() {}    // each time it stops being active and enabled
   virtual void OnDestroyed() {}   // once, when it or its object is destroyed
   // Physics callbacks, delivered after the step.
@@ -47,7 +52,10 @@ class Component : public EngineObject {
  private:
   friend class SceneObject;
   friend class Engine;
+  static constexpr uint8_t kOnFrameHook = 1;
+  static constexpr uint8_t kOnLateFrameHook = 2;
   SceneObject* owner_ = nullptr;
+  uint8_t frameHooks_ = kOnFrameHook | kOnLateFrameHook;  // the frame hooks it may have
   bool enabled_ = true;
   bool created_ = false;   // OnCreate has run
   bool started_ = false;   // OnStart has run

@@ -19,17 +19,23 @@ SceneObject::~SceneObject() {
 
 Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_ || o->IsDestroyed()) return false;
-  }
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool active = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+  if (active == activeInHierarchy_) return;  // nothing below changes either
+  activeInHierarchy_ = active;
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
+}
+
+void SceneObject::ClearActiveInHierarchy() {
+  activeInHierarchy_ = false;
+  for (auto& child : children_) child->ClearActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool before = ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   const bool after = ActiveInHierarchy();
   if (before != after && !destroying_) PropagateActivation(after, true);
 }
@@ -104,6 +110,7 @@ void SceneObject::SetParentObject(SceneObject* parent, bool worldPositionStays) 
   }
   if (worldPositionStays) transform_.SetPositionAndRotation(worldPosition, worldRotation);
 
+  RefreshActiveInHierarchy();
   const bool isActive = ActiveInHierarchy();
   if (wasActive != isActive) PropagateActivation(isActive, true);
 }

@@ -26,7 +26,9 @@ class SceneObject : public EngineObject {
   void SetName(std::string name) { name_ = std::move(name); }
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // Active itself and under active parents all the way up, and not destroyed. Kept up to date
+  // by SetActive, re-parenting and destruction, so asking costs no walk up the tree.
+  bool ActiveInHierarchy() const { return activeInHierarchy_ && !IsDestroyed(); }
   void SetActive(bool active);
 
   int Layer() const { return layer_; }
@@ -109,6 +111,10 @@ class SceneObject : public EngineObject {
   void MarkDestroyedNow() { MarkDestroyed(); }
   void SetParentObject(SceneObject* parent, bool worldPositionStays);
   void PropagateActivation(bool becameActive, bool isRoot);
+  // Works activeInHierarchy_ out anew from the parent's, here and, where it changed, below.
+  void RefreshActiveInHierarchy();
+  // Destroyed: nothing below is active any more, even what is still being torn down.
+  void ClearActiveInHierarchy();
   void SetSceneRecursive(Scene& scene);
   template <class T>
   void CollectInChildren(std::vector<Ref<T>>& found, bool includeInactive) const {
@@ -122,6 +128,7 @@ class SceneObject : public EngineObject {
   Scene* scene_;
   std::string name_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ here and in every ancestor
   bool destroying_ = false;
   int layer_ = 0;
   Transform transform_;

@@ -58,15 +58,31 @@ bool WorldObject::IsDynamicBody() const {
 
 // ---- the world -----------------------------------------------------------------
 
+bool BulletWorld::MayTouch(const WorldObject& a, const WorldObject& b) {
+  if (a.kind == WorldObject::Kind::Static && b.kind == WorldObject::Kind::Static) return false;
+  if (a.body && a.body == b.body) return false;  // parts of one rigid body
+  // Neither can move the other, and neither is a trigger: a crowd standing on the street.
+  auto solidStatic = [](const WorldObject& o) { return o.kind == WorldObject::Kind::Static && !o.trigger; };
+  if ((solidStatic(a) && b.IsKinematicBody()) || (solidStatic(b) && a.IsKinematicBody())) return false;
+  return true;
+}
+
 bool BulletWorld::PairDispatcher::needsCollision(const btCollisionObject* a,
                                                  const btCollisionObject* b) {
   const WorldObject* oa = ObjectOf(a);
   const WorldObject* ob = ObjectOf(b);
-  if (oa && ob) {
-    if (oa->kind == WorldObject::Kind::Static && ob->kind == WorldObject::Kind::Static) return false;
-    if (oa->body && oa->body == ob->body) return false;  // parts of one rigid body
-  }
+  if (oa && ob && !MayTouch(*oa, *ob)) return false;
   return btCollisionDispatcher::needsCollision(a, b);
+}
+
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+      (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+    return false;
+  }
+  const WorldObject* oa = ObjectOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+  const WorldObject* ob = ObjectOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+  return !oa || !ob || MayTouch(*oa, *ob);
 }
 
 BulletWorld::BulletWorld(Engine& engine)
@@ -80,6 +96,13 @@ BulletWorld::BulletWorld(Engine& engine)
   // Only moving objects need their bounds refreshed each step; the rest are refreshed when
   // they are moved.
   world_->setForceUpdateAllAabbs(false);
+  // New overlaps are found in one pass over the trees per step rather than by a tree query for
+  // every object that moved: with a crowd on the move, nearly every object moves every step.
+  broadphase_->m_deferedcollide = true;
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
+  // New overlaps are found in one pass over the trees per step rather than by a tree query for
+  // every object that moved: with a crowd on the move, nearly every object moves every step.
+  broadphase_->m_deferedcollide = true;
   world_->setGravity(ToBullet(settings_.gravity));
 }
 

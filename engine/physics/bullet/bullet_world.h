@@ -5,9 +5,11 @@
 // engine's physics phase calls Step.
 //
 // Filtering: every object's filter group is the bit of its layer and its mask the layers that
-// layer collides with, so the broadphase applies the layer matrix. The dispatcher then skips
-// static-static pairs and the parts of one rigid body; kinematic objects never sleep, so
-// kinematic-kinematic and kinematic-static pairs are tested and report contacts.
+// layer collides with, so the broadphase applies the layer matrix. Pairs that can never matter
+// are left out before they are made: static-static pairs, the parts of one rigid body, and a
+// kinematic body against a solid static collider (neither can move the other). Kinematic
+// objects never sleep, so kinematic-kinematic pairs, and kinematic bodies against triggers, are
+// tested and report contacts.
 
 #include <cstdint>
 #include <map>
@@ -107,11 +109,18 @@ class BulletWorld {
   static WorldObject* ObjectOf(const btCollisionObject* object);
 
  private:
+  // Whether two objects of the world may ever touch (see the filtering above).
+  static bool MayTouch(const WorldObject& a, const WorldObject& b);
+
   // Lets kinematic objects meet, and keeps apart what never should.
   class PairDispatcher : public btCollisionDispatcher {
    public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  };
+  // The layer matrix and MayTouch, before a pair is made.
+  struct PairFilter : public btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   };
 
   struct ColliderEntry {
@@ -153,6 +162,7 @@ class BulletWorld {
 
   Engine& engine_;
   PhysicsSettings settings_;
+  PairFilter pairFilter_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<PairDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -168,6 +178,7 @@ class BulletWorld {
   int followerCount_ = 0;
 
   ContactTracker tracker_;
+  std::vector<ColliderPairKey> touchingBuffer_;  // CollectBegins' list, kept for its storage
   double accumulator_ = 0.0;
   bool pendingSync_ = false;
 };

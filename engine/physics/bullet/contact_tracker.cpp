@@ -4,32 +4,30 @@
 
 namespace engine {
 
-std::vector<ColliderPairKey> ContactTracker::Update(std::vector<ColliderPairKey> touching) {
-  std::sort(touching.begin(), touching.end());
-  touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
-
-  std::vector<ColliderPairKey> fresh;
-  std::set_difference(touching.begin(), touching.end(), touching_.begin(), touching_.end(),
-                      std::back_inserter(fresh));
-  std::vector<ColliderPairKey> began;
-  std::set_difference(fresh.begin(), fresh.end(), begunThisFrame_.begin(), begunThisFrame_.end(),
-                      std::back_inserter(began));
-
-  if (!began.empty()) {
-    std::vector<ColliderPairKey> merged;
-    merged.reserve(begunThisFrame_.size() + began.size());
-    std::merge(begunThisFrame_.begin(), begunThisFrame_.end(), began.begin(), began.end(),
-               std::back_inserter(merged));
-    begunThisFrame_ = std::move(merged);
+const std::vector<ColliderPairKey>& ContactTracker::Update(const std::vector<ColliderPairKey>& touching) {
+  ++step_;
+  began_.clear();
+  for (const ColliderPairKey& key : touching) {
+    auto [it, inserted] = pairs_.try_emplace(key);
+    PairState& pair = it->second;
+    if (pair.touchedStep == step_) continue;  // told twice this step
+    const bool touchedBefore = !inserted && pair.touchedStep + 1 == step_;
+    pair.touchedStep = step_;
+    if (touchedBefore || pair.begunFrame == frame_) continue;
+    pair.begunFrame = frame_;
+    began_.push_back(key);
   }
-  touching_ = std::move(touching);
-  return began;
+  std::erase_if(pairs_, [this](const auto& entry) {
+    return entry.second.touchedStep != step_ && entry.second.begunFrame != frame_;
+  });
+  std::sort(began_.begin(), began_.end());
+  return began_;
 }
 
 void ContactTracker::Forget(uint64_t collider) {
-  std::erase_if(touching_, [&](const ColliderPairKey& key) {
-    return key.first == collider || key.second == collider;
-  });
+  for (auto& [key, pair] : pairs_) {
+    if (key.first == collider || key.second == collider) pair.touchedStep = 0;
+  }
 }
 
 }  // namespace engine

@@ -146,25 +146,34 @@ void BulletWorld::Step(float deltaTime) {
 }
 
 // The pairs touching after this step: a contact point at distance <= 0 (a manifold alone, or a
-// point kept within the breaking distance, is not a contact).
+// point kept within the breaking distance, is not a contact). One key per pair: a manifold
+// between two single colliders is one pair whatever its points; only compound bodies tell
+// their parts apart by the points' child indices.
 void BulletWorld::CollectBegins(std::vector<ContactEvent>& events) {
-  std::vector<ColliderPairKey> touching;
+  std::vector<ColliderPairKey>& touching = touchingBuffer_;
+  touching.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
     const WorldObject* a = ObjectOf(manifold->getBody0());
     const WorldObject* b = ObjectOf(manifold->getBody1());
     if (!a || !b) continue;
+    const bool single = !a->compound && !b->compound;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > 0) continue;
       const Collider* ca = a->PartAt(point.m_index0);
       const Collider* cb = b->PartAt(point.m_index1);
       if (!ca || !cb || ca == cb) continue;
-      touching.push_back(MakePairKey(ca->serial_, cb->serial_));
+      const ColliderPairKey key = MakePairKey(ca->serial_, cb->serial_);
+      if (single) {
+        touching.push_back(key);
+        break;
+      }
+      if (touching.empty() || touching.back() != key) touching.push_back(key);
     }
   }
-  for (const ColliderPairKey& key : tracker_.Update(std::move(touching))) {
+  for (const ColliderPairKey& key : tracker_.Update(touching)) {
     Collider* a = colliders_.at(key.first).collider;
     Collider* b = colliders_.at(key.second).collider;
     events.push_back(ContactEvent{Ref<Collider>(a), Ref<Collider>(b),

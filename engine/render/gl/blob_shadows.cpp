@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -140,6 +141,70 @@ glm::vec3 OntoSurface(glm::vec2 groundAxis, glm::vec3 normal) {
   return length > 1e-6f ? along / length : axis;
 }
 
+// The items' bounds on a grid over the ground, so that a caster looks only at the items whose
+// bounds cover its spot. Items wide enough to cover many cells (the road, a river) are kept
+// apart and looked at always. Candidates come in list order, as the nearest hit's ties need.
+class ReceiverGrid {
+ public:
+  explicit ReceiverGrid(const std::vector<Box>& bounds) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Box& b : bounds) {
+      lo = glm::min(lo, glm::vec2(b.min.x, b.min.z));
+      hi = glm::max(hi, glm::vec2(b.max.x, b.max.z));
+    }
+    if (bounds.empty()) return;
+    origin_ = lo;
+    const glm::vec2 extent = glm::max(hi - lo, glm::vec2(1e-3f));
+    cell_ = std::max({kCellSize, extent.x / kMaxCells, extent.y / kMaxCells});
+    columns_ = static_cast<int>(extent.x / cell_) + 1;
+    rows_ = static_cast<int>(extent.y / cell_) + 1;
+    cells_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
+    for (size_t i = 0; i < bounds.size(); ++i) {
+      const int x0 = Column(bounds[i].min.x), x1 = Column(bounds[i].max.x);
+      const int z0 = Row(bounds[i].min.z), z1 = Row(bounds[i].max.z);
+      if ((x1 - x0 + 1) * (z1 - z0 + 1) > kWideCells) {
+        wide_.push_back(static_cast<uint32_t>(i));
+        continue;
+      }
+      for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) cells_[Cell(x, z)].push_back(static_cast<uint32_t>(i));
+      }
+    }
+  }
+
+  // Calls `visit` with every item whose bounds may cover (x, z), in list order.
+  template <class Visit>
+  void ForEachAt(float x, float z, Visit&& visit) const {
+    // A spot off the grid takes the nearest cell: no item there covers it, and the bounds test
+    // after this says so.
+    static const std::vector<uint32_t> kNone;
+    const std::vector<uint32_t>& cell = cells_.empty() ? kNone : cells_[Cell(Column(x), Row(z))];
+    size_t a = 0, b = 0;
+    while (a < cell.size() || b < wide_.size()) {
+      if (b == wide_.size() || (a < cell.size() && cell[a] < wide_[b])) {
+        visit(cell[a++]);
+      } else {
+        visit(wide_[b++]);
+      }
+    }
+  }
+
+ private:
+  static constexpr float kCellSize = 2.0f;   // world units
+  static constexpr float kMaxCells = 256.0f;  // along each side
+  static constexpr int kWideCells = 64;
+
+  int Column(float x) const { return std::clamp(static_cast<int>((x - origin_.x) / cell_), 0, columns_ - 1); }
+  int Row(float z) const { return std::clamp(static_cast<int>((z - origin_.y) / cell_), 0, rows_ - 1); }
+  size_t Cell(int x, int z) const { return static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x); }
+
+  glm::vec2 origin_{0.0f};
+  float cell_ = kCellSize;
+  int columns_ = 0, rows_ = 0;
+  std::vector<std::vector<uint32_t>> cells_;
+  std::vector<uint32_t> wide_;
+};
+
 }  // namespace
 
 std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
@@ -150,6 +215,8 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
   for (size_t i = 0; i < list.items.size(); ++i) {
     for (const glm::vec3& corner : WorldCorners(list.items[i])) bounds[i].Add(corner);
   }
+
+  const ReceiverGrid grid(bounds);
 
   std::vector<glm::vec3> points;
   for (size_t first = 0; first < list.items.size();) {
@@ -178,16 +245,16 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
     const glm::vec3 origin(footprint.centre.x, bottom + lift, footprint.centre.y);
     const float reach = kBlobFadeHeight + lift;
     std::optional<Hit> nearest;
-    for (size_t i = 0; i < list.items.size(); ++i) {
-      if (i >= groupBegin && i < end) continue;
+    grid.ForEachAt(origin.x, origin.z, [&](size_t i) {
+      if (i >= groupBegin && i < end) return;
       const Box& box = bounds[i];
       if (origin.x < box.min.x || origin.x > box.max.x || origin.z < box.min.z || origin.z > box.max.z ||
           box.min.y > origin.y || !IsOpaque(list.items[i])) {
-        continue;
+        return;
       }
       std::optional<Hit> hit = CastDown(list.items[i], origin, reach);
       if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
-    }
+    });
     if (!nearest) continue;
 
     const float height = std::max(nearest->distance - lift, 0.0f);

@@ -39,7 +39,7 @@ GlMesh UploadMesh(const Mesh& mesh, bool closed) {
   return out;
 }
 
-const GlMesh* GlMeshCache::Find(MeshShape shape, const std::shared_ptr<const Mesh>& mesh) {
+const GlMesh* GlMeshCache::Find(MeshShape shape, const std::shared_ptr<const Mesh>& mesh, MeshDetail detail) {
   if (shape == MeshShape::Custom) {
     if (!mesh) return nullptr;
     auto found = custom_.find(mesh.get());
@@ -53,10 +53,10 @@ const GlMesh* GlMeshCache::Find(MeshShape shape, const std::shared_ptr<const Mes
     }
     return &found->second.mesh;
   }
-  auto& slot = primitives_.at(static_cast<size_t>(shape));
+  auto& slot = primitives_.at(static_cast<size_t>(shape)).at(static_cast<size_t>(detail));
   if (!slot) {
     const bool open = shape == MeshShape::Plane || shape == MeshShape::Quad;
-    slot = std::make_unique<GlMesh>(UploadMesh(BuildPrimitiveMesh(shape), !open));
+    slot = std::make_unique<GlMesh>(UploadMesh(BuildPrimitiveMesh(shape, detail), !open));
   }
   return slot.get();
 }

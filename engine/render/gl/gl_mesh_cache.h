@@ -25,7 +25,8 @@ struct GlMesh {
 class GlMeshCache {
  public:
   // The primitive's mesh, or the custom mesh (nullptr when `shape` is Custom and mesh is null).
-  const GlMesh* Find(MeshShape shape, const std::shared_ptr<const Mesh>& mesh);
+  const GlMesh* Find(MeshShape shape, const std::shared_ptr<const Mesh>& mesh,
+                     MeshDetail detail = MeshDetail::Full);
   // Frees the GPU copies of custom meshes that nobody holds any more.
   void ForgetDeadMeshes();
 
@@ -35,7 +36,7 @@ class GlMeshCache {
     GlMesh mesh;
   };
 
-  std::array<std::unique_ptr<GlMesh>, 7> primitives_;
+  std::array<std::array<std::unique_ptr<GlMesh>, kMeshDetailCount>, 7> primitives_;
   std::map<const Mesh*, CustomEntry> custom_;
 };
 

@@ -41,6 +41,8 @@ class GlRenderer {
 
   bool HasFont() const { return ui_->HasFont(); }
   const DrawList& LastDrawList() const { return list_; }
+  // Draw calls of the last frame's 3D view.
+  int LastDrawCalls() const { return scene_->DrawCalls(); }
 
  private:
   Engine& engine_;

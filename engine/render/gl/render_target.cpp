@@ -68,17 +68,29 @@ void RenderTarget::Allocate() {
   if (!Complete(resolveFramebuffer_.Id())) throw GlError("the frame's framebuffer is not complete");
 }
 
-void RenderTarget::End() {
-  if (samples_ == 0) return;
+void RenderTarget::End() { resolved_ = samples_ == 0; }
+
+void RenderTarget::Resolve() const {
+  if (resolved_) return;
+  resolved_ = true;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_.Id());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_.Id());
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void RenderTarget::Present(int windowWidth, int windowHeight) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_.Id());
+  const bool sameSize = windowWidth == width_ && windowHeight == height_;
+  // A multisampled frame resolves straight into a window of its size; a scaled copy needs the
+  // plain buffer, since a multisampled one can only be copied at its own size.
+  GLuint source = resolveFramebuffer_.Id();
+  if (!resolved_ && sameSize) {
+    source = drawFramebuffer_.Id();
+  } else {
+    Resolve();
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const GLenum filter = windowWidth == width_ && windowHeight == height_ ? GL_NEAREST : GL_LINEAR;
+  const GLenum filter = sameSize ? GL_NEAREST : GL_LINEAR;
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -86,6 +98,7 @@ void RenderTarget::Present(int windowWidth, int windowHeight) const {
 FrameImage RenderTarget::Read() const {
   FrameImage image;
   if (!resolveFramebuffer_) return image;
+  Resolve();
   image.width = width_;
   image.height = height_;
   image.rgba.resize(static_cast<size_t>(width_) * height_ * 4);

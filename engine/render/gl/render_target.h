@@ -2,7 +2,8 @@
 // The frame the renderer draws into: a framebuffer of its own rather than the window's, so the
 // last frame can still be read after it was shown (screenshots) and drawing works the same with
 // no window at all. With multisampling it draws into a multisampled buffer and resolves it into
-// a plain one; Present copies the plain one to the window.
+// a plain one when the frame is read; Present copies the frame to the window, resolving it on
+// the way when the sizes match, so that a shown frame is not copied twice.
 
 #include "engine/render/gl/gl_objects.h"
 #include "engine/render/gl/png_writer.h"
@@ -17,11 +18,11 @@ class RenderTarget {
   // Makes the buffers `width` x `height` pixels (again only when the size changed) and binds the
   // one to draw into.
   void Begin(int width, int height);
-  // Resolves the drawn frame into the plain buffer.
+  // The frame is drawn.
   void End();
-  // Copies the resolved frame to the window's framebuffer, scaled to its size.
+  // Copies the frame to the window's framebuffer, scaled to its size.
   void Present(int windowWidth, int windowHeight) const;
-  // The resolved frame.
+  // The frame, resolved.
   FrameImage Read() const;
 
   int Width() const { return width_; }
@@ -30,6 +31,8 @@ class RenderTarget {
 
  private:
   void Allocate();
+  // Resolves the multisampled frame into the plain buffer, once a frame.
+  void Resolve() const;
 
   int samples_;
   int width_ = 0;
@@ -39,6 +42,7 @@ class RenderTarget {
   GlRenderbuffer depth_;
   GlFramebuffer resolveFramebuffer_;
   GlRenderbuffer resolveColour_;
+  mutable bool resolved_ = true;  // the plain buffer holds the last frame drawn
 };
 
 }  // namespace engine

@@ -1,25 +1,35 @@
 #include "engine/render/gl/scene_pass.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_inverse.hpp>
+#include <cstddef>
 
 namespace engine {
 
 namespace {
 
 // ---- lit meshes ---------------------------------------------------------------------------
+// Per instance (see InstanceData and kInstanceLocations): the world matrix, its normal matrix
+// and a brightness factor.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormalMatrix0;
+layout(location = 7) in vec3 aNormalMatrix1;
+layout(location = 8) in vec3 aNormalMatrix2;
+layout(location = 9) in float aShade;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out float vShade;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+  vShade = aShade;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -42,12 +52,12 @@ uniform int uUnlit;
 uniform int uPattern;  // 0 none, 1 checker, 2 stripes
 uniform vec4 uPatternColour;
 uniform float uPatternScale;
-uniform float uShade;
 uniform vec3 uLightDirection;  // where the light travels
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 in vec3 vWorld;
 in vec3 vNormal;
+in float vShade;
 out vec4 fragColour;
 
 // How much of a texel at p lies on odd squares, filtered over the pixel's footprint so that
@@ -84,7 +94,7 @@ void main() {
     // the sky than from the ground.
     float diffuse = max((dot(normal, -uLightDirection) + 0.2) / 1.2, 0.0);
     vec3 ambient = uAmbient * mix(0.8, 1.15, normal.y * 0.5 + 0.5);
-    colour = base.rgb * uShade * (ambient + uLightColour * diffuse);
+    colour = base.rgb * vShade * (ambient + uLightColour * diffuse);
   }
   colour += uEmissive;
   colour = mix(colour, uFogColour, FogAmount(vWorld));
@@ -120,31 +130,54 @@ void main() {
 // ---- blob shadows -------------------------------------------------------------------------
 constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 9) in float aStrength;
 uniform mat4 uViewProjection;
 out vec2 vLocal;
 out vec3 vWorld;
+out float vStrength;
 void main() {
   vLocal = aPosition.xz * 2.0;
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vStrength = aStrength;
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kShadowFragment = R"(
-uniform float uStrength;
 in vec2 vLocal;
 in vec3 vWorld;
+in float vStrength;
 out vec4 fragColour;
 void main() {
   // A rounded square rather than an ellipse, so that a box's corners are covered too.
   vec2 a = abs(vLocal);
   float r = pow(a.x * a.x * a.x + a.y * a.y * a.y, 1.0 / 3.0);
-  float alpha = uStrength * (1.0 - smoothstep(0.3, 1.0, r)) * (1.0 - FogAmount(vWorld));
+  float alpha = vStrength * (1.0 - smoothstep(0.3, 1.0, r)) * (1.0 - FogAmount(vWorld));
   fragColour = vec4(0.05, 0.06, 0.1, alpha);
 }
 )";
+
+// Where the instance attributes sit: location, number of floats, offset in InstanceData.
+struct InstanceAttribute {
+  GLuint location;
+  GLint size;
+  size_t offset;
+};
+const InstanceAttribute kInstanceLocations[] = {
+    {2, 4, offsetof(InstanceData, model) + 0 * sizeof(glm::vec4)},
+    {3, 4, offsetof(InstanceData, model) + 1 * sizeof(glm::vec4)},
+    {4, 4, offsetof(InstanceData, model) + 2 * sizeof(glm::vec4)},
+    {5, 4, offsetof(InstanceData, model) + 3 * sizeof(glm::vec4)},
+    {6, 3, offsetof(InstanceData, normal) + 0 * sizeof(glm::vec3)},
+    {7, 3, offsetof(InstanceData, normal) + 1 * sizeof(glm::vec3)},
+    {8, 3, offsetof(InstanceData, normal) + 2 * sizeof(glm::vec3)},
+    {9, 1, offsetof(InstanceData, shade)},
+};
 
 std::string Join(std::initializer_list<const char*> parts) {
   std::string out;
@@ -162,15 +195,20 @@ ScenePass::ScenePass(GlApi api)
     : meshProgram_(api, "mesh", kMeshVertex, Join({kFogFunctions, kMeshFragment, kMeshFragmentMain})),
       skyProgram_(api, "sky", kSkyVertex, kSkyFragment),
       shadowProgram_(api, "blob shadow", kShadowVertex, Join({kFogFunctions, kShadowFragment})),
-      emptyVertexArray_(GlVertexArray::Create()) {
+      emptyVertexArray_(GlVertexArray::Create()),
+      instanceBuffer_(GlBuffer::Create()) {
   defaultMaterial_.name = "Default";
   defaultMaterial_.baseColour = {0.78f, 0.78f, 0.8f, 1.0f};
 }
 
 void ScenePass::Draw(const DrawList& list) {
   meshes_.ForgetDeadMeshes();
+  drawCalls_ = 0;
   if (!list.hasCamera) return;
-  DrawSky(list);
+  batches_.Build(list, defaultMaterial_);
+  const size_t shadowFirst = batches_.instances.size();
+  AddShadowInstances(list);
+  UploadInstances();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -181,30 +219,19 @@ void ScenePass::Draw(const DrawList& list) {
   meshProgram_.Set("uLightDirection", glm::normalize(list.lightDirection));
   meshProgram_.Set("uLightColour", list.lightColour);
   meshProgram_.Set("uAmbient", list.ambient);
+  for (const engine::DrawBatch& batch : batches_.opaque) DrawInstances(batch);
 
-  transparent_.clear();
-  for (const engine::DrawItem& item : list.items) {
-    const Material& material = item.material ? *item.material : defaultMaterial_;
-    if (material.IsTransparent()) {
-      transparent_.push_back(&item);
-    } else {
-      DrawItem(item);
-    }
-  }
+  // The sky after the opaque meshes, where none lies in front of it: shaded once a pixel.
+  DrawSky(list);
+  DrawShadows(list, shadowFirst, batches_.instances.size() - shadowFirst);
 
-  DrawShadows(list);
-
-  if (!transparent_.empty()) {
-    // Farthest first, so nearer glass is laid over what it shows.
-    const glm::vec3 eye = list.cameraPosition;
-    std::sort(transparent_.begin(), transparent_.end(), [eye](const auto* a, const auto* b) {
-      return glm::distance(glm::vec3(a->world[3]), eye) > glm::distance(glm::vec3(b->world[3]), eye);
-    });
+  if (!batches_.transparent.empty()) {
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     meshProgram_.Use();
-    for (const engine::DrawItem* item : transparent_) DrawItem(*item);
+    for (const engine::DrawBatch& batch : batches_.transparent) DrawInstances(batch);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -212,8 +239,31 @@ void ScenePass::Draw(const DrawList& list) {
   glBindVertexArray(0);
 }
 
+void ScenePass::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
+  const auto bytes = static_cast<GLsizeiptr>(batches_.instances.size() * sizeof(InstanceData));
+  // The store is kept from frame to frame (a new one each frame costs a software driver fresh
+  // pages every time); it grows when the frame needs more.
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max<GLsizeiptr>(bytes, 2 * instanceCapacity_);
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batches_.instances.data());
+}
+
+void ScenePass::BindInstances(const GlMesh& mesh, size_t first) {
+  glBindVertexArray(mesh.vertexArray.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
+  for (const InstanceAttribute& a : kInstanceLocations) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(first * sizeof(InstanceData) + a.offset));
+    glVertexAttribDivisor(a.location, 1);
+  }
+}
+
 void ScenePass::DrawSky(const DrawList& list) {
-  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   skyProgram_.Use();
@@ -223,6 +273,8 @@ void ScenePass::DrawSky(const DrawList& list) {
   skyProgram_.Set("uHorizon", HorizonColour(list.backgroundColour));
   glBindVertexArray(emptyVertexArray_.Id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
 }
 
 void ScenePass::SetFrameUniforms(GlProgram& program, const DrawList& list) {
@@ -232,53 +284,59 @@ void ScenePass::SetFrameUniforms(GlProgram& program, const DrawList& list) {
   program.Set("uFog", glm::vec3(fog_.start, std::max(fog_.end, fog_.start + 0.01f), fog_.strength));
 }
 
-void ScenePass::DrawItem(const engine::DrawItem& item) {
-  const GlMesh* mesh = meshes_.Find(item.shape, item.mesh);
-  if (!mesh || mesh->indexCount == 0) return;
-  const Material& material = item.material ? *item.material : defaultMaterial_;
+void ScenePass::DrawInstances(const engine::DrawBatch& batch) {
+  const GlMesh* mesh = meshes_.Find(batch.item->shape, batch.item->mesh, batch.detail);
+  if (!mesh || mesh->indexCount == 0 || batch.count == 0) return;
+  const Material& material = *batch.material;
   // A mirrored transform turns the triangles around; open shapes show both sides anyway.
-  const bool mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
   if (mesh->closed) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
   } else {
     glDisable(GL_CULL_FACE);
   }
-  meshProgram_.Set("uModel", item.world);
-  meshProgram_.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.world)));
   meshProgram_.Set("uBaseColour", material.baseColour);
   meshProgram_.Set("uEmissive", material.emissive);
   meshProgram_.Set("uUnlit", material.unlit ? 1 : 0);
   meshProgram_.Set("uPattern", static_cast<int>(material.pattern));
   meshProgram_.Set("uPatternColour", material.patternColour);
   meshProgram_.Set("uPatternScale", material.patternScale);
-  meshProgram_.Set("uShade", item.shade);
-  mesh->Draw();
+  BindInstances(*mesh, batch.first);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(batch.count));
+  ++drawCalls_;
 }
 
-void ScenePass::DrawShadows(const DrawList& list) {
+void ScenePass::AddShadowInstances(const DrawList& list) {
   blobs_ = FindBlobShadows(list);
-  if (blobs_.empty()) return;
+  for (const BlobShadow& blob : blobs_) {
+    InstanceData instance;
+    instance.model[0] = glm::vec4(blob.axisA * 2.0f, 0.0f);
+    instance.model[1] = glm::vec4(blob.normal, 0.0f);
+    instance.model[2] = glm::vec4(blob.axisB * 2.0f, 0.0f);
+    instance.model[3] = glm::vec4(blob.centre + blob.normal * 0.01f, 1.0f);
+    instance.shade = blob.strength;
+    batches_.instances.push_back(instance);
+  }
+}
+
+void ScenePass::DrawShadows(const DrawList& list, size_t first, size_t count) {
+  if (count == 0) return;
   const GlMesh* plane = meshes_.Find(MeshShape::Plane, nullptr);
   shadowProgram_.Use();
   SetFrameUniforms(shadowProgram_, list);
+  glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2.0f, -4.0f);
-  for (const BlobShadow& blob : blobs_) {
-    glm::mat4 model(1.0f);
-    model[0] = glm::vec4(blob.axisA * 2.0f, 0.0f);
-    model[1] = glm::vec4(blob.normal, 0.0f);
-    model[2] = glm::vec4(blob.axisB * 2.0f, 0.0f);
-    model[3] = glm::vec4(blob.centre + blob.normal * 0.01f, 1.0f);
-    shadowProgram_.Set("uModel", model);
-    shadowProgram_.Set("uStrength", blob.strength);
-    plane->Draw();
-  }
+  BindInstances(*plane, first);
+  glDrawElementsInstanced(GL_TRIANGLES, plane->indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+  ++drawCalls_;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -1,13 +1,15 @@
 #pragma once
-// The 3D pass: the sky behind everything, the opaque meshes lit by the directional light and the
-// ambient light, blob shadows on top of them, then the see-through meshes back to front. Distance
-// fog fades far surfaces into the sky's horizon colour.
+// The 3D pass: the opaque meshes lit by the directional light and the ambient light, instanced
+// (one draw call per batch, see draw_batches.h), the sky where nothing covers it, blob shadows on
+// top, then the see-through meshes back to front. Distance fog fades far surfaces into the sky's
+// horizon colour.
 
 #include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/blob_shadows.h"
 #include "engine/render/gl/gl_api.h"
@@ -33,12 +35,18 @@ class ScenePass {
   void SetFog(const FogSettings& fog) { fog_ = fog; }
   // Draws into the bound framebuffer, whose depth buffer has been cleared.
   void Draw(const DrawList& list);
+  // How many draw calls the last Draw made.
+  int DrawCalls() const { return drawCalls_; }
 
  private:
   void DrawSky(const DrawList& list);
   void SetFrameUniforms(GlProgram& program, const DrawList& list);
-  void DrawItem(const engine::DrawItem& item);
-  void DrawShadows(const DrawList& list);
+  void UploadInstances();
+  // Points the mesh's instance attributes at the instances from `first` on.
+  void BindInstances(const GlMesh& mesh, size_t first);
+  void DrawInstances(const engine::DrawBatch& batch);
+  void AddShadowInstances(const DrawList& list);
+  void DrawShadows(const DrawList& list, size_t first, size_t count);
 
   GlProgram meshProgram_;
   GlProgram skyProgram_;
@@ -47,8 +55,11 @@ class ScenePass {
   GlVertexArray emptyVertexArray_;  // the sky makes its triangle from gl_VertexID
   FogSettings fog_;
   Material defaultMaterial_;  // for renderers without a material
-  std::vector<const engine::DrawItem*> transparent_;
+  DrawBatches batches_;       // this frame's, with the blob shadows' instances after them
+  GlBuffer instanceBuffer_;
+  GLsizeiptr instanceCapacity_ = 0;
   std::vector<BlobShadow> blobs_;
+  int drawCalls_ = 0;
 };
 
 }  // namespace engine

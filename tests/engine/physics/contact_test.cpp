@@ -55,6 +55,26 @@ TEST_F(ContactTest, ARunnerEntersATriggerOnceAndBothSidesAreTold) {
   EXPECT_THAT(TakeLines(), UnorderedElementsAre("Trigger trigger:Runner", "Runner trigger:Trigger"));
 }
 
+// A crowd on the street: kinematic bodies and solid static colliders cannot move one another and
+// tell no contact, while triggers still see kinematic bodies and dynamic bodies still land.
+TEST_F(ContactTest, KinematicBodiesPassSolidStaticsUntoldButTriggersAndDynamicBodiesAreTold) {
+  SceneObject& ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  SceneObject& wall = Box("Wall", {1, 1, 0}, {1, 2, 1});
+  SceneObject& zone = Box("Zone", {-3, 1, 0}, {1, 2, 1}, true);
+  SceneObject& runner = KinematicCapsule("Runner", {0, 0, 0});
+  SceneObject& ball = Sphere("Ball", {5, 2, 0}, 0.5f);
+  ball.AddComponent<engine::Rigidbody>();
+  for (SceneObject* object : {&ground, &wall, &zone, &runner, &ball}) Log(*object);
+
+  for (float x = 0.0f; x > -3.2f; x -= 0.05f) {  // from inside the wall into the zone
+    MoveTo(runner, {x, 0, 0});
+    engine_.RunFrames(1);
+  }
+  engine_.RunFrames(60);
+  EXPECT_THAT(TakeLines(), UnorderedElementsAre("Zone trigger:Runner", "Runner trigger:Zone",
+                                                "Ground contact:Ball", "Ball contact:Ground"));
+}
+
 TEST_F(ContactTest, IgnoredLayerPairsNeverTouch) {
   engine::PhysicsSettings settings;
   settings.layerNames[8] = "Zombie";

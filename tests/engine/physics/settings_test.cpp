@@ -16,7 +16,7 @@ TEST(PhysicsSettingsTest, ReadsEveryMember) {
     "gravity": [0, -20, 1],
     "queriesHitTriggers": true,
     "layers": {"3": "NoRays", "8": "Zombie", "9": "Civilian"},
-    "ignore": [["Zombie", "Zombie"], [9, "Civilian"]],
+    "ignore": [["Zombie", "Zombie"], [9, "Civilian", "their touch changes nothing"]],
     "raycastIgnore": ["NoRays"]
   })"));
   EXPECT_EQ(settings.gravity, glm::vec3(0, -20, 1));
@@ -57,7 +57,9 @@ TEST(PhysicsSettingsTest, BadSectionsNameTheMember) {
       {R"({"layers": {"3": ""}})", "physics.layers.3: expected a non-empty name"},
       {R"({"layers": {"3": "Same", "4": "Same"}})",
        "physics.layers: the name \"Same\" is given to layers 3 and 4"},
-      {R"({"ignore": [["Default"]]})", "physics.ignore[0]: expected a pair of layers"},
+      {R"({"ignore": [["Default"]]})",
+       "physics.ignore[0]: expected a pair of layers, and optionally why they never touch"},
+      {R"({"ignore": [[0, 0, 1]]})", "physics.ignore[0][2]: expected the reason as text"},
       {R"({"ignore": [["Default", "Zombi"]]})", "physics.ignore[0][1]: unknown layer \"Zombi\""},
       {R"({"ignore": [[0, 40]]})", "physics.ignore[0][1]: layer 40 is not in 0-31"},
       {R"({"raycastIgnore": [true]})", "physics.raycastIgnore[0]: expected a layer name or index"},
@@ -79,6 +81,14 @@ TEST(PhysicsSettingsTest, TheProjectFileHoldsAValidSection) {
   const auto settings = engine::PhysicsSettingsFromProject(json::parse(file));
   EXPECT_EQ(settings.LayerIndex("Zombie"), 8);
   EXPECT_EQ(settings.LayerIndex("Civilian"), 9);
+  // What the game's contacts need: catches, rescues of waiting civilians (on Default), triggers,
+  // props and the course (Default). Runners of one kind never touch.
+  EXPECT_TRUE(settings.Collides(8, 9));
+  EXPECT_TRUE(settings.Collides(9, 0));
+  EXPECT_TRUE(settings.Collides(8, 0));
+  EXPECT_TRUE(settings.Collides(0, 0));
+  EXPECT_FALSE(settings.Collides(8, 8));
+  EXPECT_FALSE(settings.Collides(9, 9));
 }
 
 }  // namespace

@@ -13,27 +13,38 @@ using engine::MeshShape;
 TEST(PrimitiveMesh, FitsTheUnitCubeWithUnitNormalsAndOutwardWinding) {
   for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
                           MeshShape::Cone, MeshShape::Plane, MeshShape::Quad}) {
-    SCOPED_TRACE(std::string(engine::MeshShapeName(shape)));
-    const engine::Mesh mesh = engine::BuildPrimitiveMesh(shape);
-    ASSERT_NO_THROW(mesh.Validate());
-    ASSERT_GT(mesh.TriangleCount(), 0u);
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_GE(mesh.boundsMin[axis], -0.5f - 1e-5f);
-      EXPECT_LE(mesh.boundsMax[axis], 0.5f + 1e-5f);
+    for (engine::MeshDetail detail : {engine::MeshDetail::Full, engine::MeshDetail::Small}) {
+      const bool small = detail == engine::MeshDetail::Small;
+      SCOPED_TRACE(std::string(engine::MeshShapeName(shape)) + (small ? " small" : ""));
+      const engine::Mesh mesh = engine::BuildPrimitiveMesh(shape, detail);
+      ASSERT_NO_THROW(mesh.Validate());
+      ASSERT_GT(mesh.TriangleCount(), 0u);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(mesh.boundsMin[axis], -0.5f - 1e-5f);
+        EXPECT_LE(mesh.boundsMax[axis], 0.5f + 1e-5f);
+      }
+      // Fills the cube along at least one axis.
+      EXPECT_NEAR(std::max({mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z}), 0.5f, 1e-5f);
+      for (const glm::vec3& n : mesh.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+      // Counter-clockwise from outside; with left-handed axes the edges' cross product points in.
+      for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]];
+        const glm::vec3 c = mesh.positions[mesh.indices[i + 2]];
+        const glm::vec3 outward = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] +
+                                  mesh.normals[mesh.indices[i + 2]];
+        const glm::vec3 cross = glm::cross(b - a, c - a);
+        ASSERT_GT(glm::length(cross), 1e-7f) << "degenerate triangle " << i / 3;
+        ASSERT_LT(glm::dot(cross, outward), 0.0f) << "triangle " << i / 3;
+      }
     }
-    // Fills the cube along at least one axis.
-    EXPECT_NEAR(std::max({mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z}), 0.5f, 1e-5f);
-    for (const glm::vec3& n : mesh.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
-    // Counter-clockwise from outside; with left-handed axes the edges' cross product points in.
-    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-      const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]];
-      const glm::vec3 c = mesh.positions[mesh.indices[i + 2]];
-      const glm::vec3 outward = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] +
-                                mesh.normals[mesh.indices[i + 2]];
-      const glm::vec3 cross = glm::cross(b - a, c - a);
-      ASSERT_GT(glm::length(cross), 1e-7f) << "degenerate triangle " << i / 3;
-      ASSERT_LT(glm::dot(cross, outward), 0.0f) << "triangle " << i / 3;
-    }
+  }
+}
+
+TEST(PrimitiveMesh, SmallRoundShapesHaveFewerTriangles) {
+  for (MeshShape shape : {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone}) {
+    EXPECT_LT(engine::BuildPrimitiveMesh(shape, engine::MeshDetail::Small).TriangleCount() * 2,
+              engine::BuildPrimitiveMesh(shape).TriangleCount() + 1)
+        << engine::MeshShapeName(shape);
   }
 }
 

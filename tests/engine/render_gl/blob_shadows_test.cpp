@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gl/blob_shadows.h"
@@ -51,6 +55,41 @@ TEST(BlobShadowsTest, AFigureCastsOneBlobAndLandsOnTheNearestSurface) {
   ASSERT_EQ(blobs.size(), 2u);  // the roof block on the road, and the figure on the roof
   EXPECT_EQ(blobs[1].source, 7);
   EXPECT_NEAR(blobs[1].centre.y, 2.0f, 1e-4f);
+}
+
+// A crowd over a long street with crates, a raised deck and ground past the road's end: each
+// caster finds the nearest surface under its own spot, wherever it stands.
+TEST(BlobShadowsTest, EveryCasterOfACrowdLandsOnTheSurfaceUnderIt) {
+  engine::DrawList list = Street();
+  list.items.push_back(BoxItem({0, 1.0f, 40}, {12, 2, 20}, 1));  // a deck, top at y = 2
+  list.items.push_back(BoxItem({0, -0.5f, 80}, {12, 1, 20}, 2)); // more road past the end
+  int source = 10;
+  for (int z = -20; z <= 45; z += 5) list.items.push_back(BoxItem({4, 0.25f, float(z)}, {1, 0.5f, 1}, source++));
+  struct Runner {
+    glm::vec3 at;
+    float surface;  // the blob's height; NaN: no blob
+  };
+  const Runner runners[] = {
+      {{-3, 0.5f, 0}, 0.0f},   {{4, 1.0f, 10}, 0.5f},   // on the road; on a crate
+      {{0, 2.5f, 40}, 2.0f},   {{-5, 2.5f, 31}, 2.0f},  // on the deck, near its edge
+      {{0, 0.5f, 75}, 0.0f},   {{0, 0.5f, 200}, NAN},   // past the end; off every surface
+  };
+  std::vector<int> runnerSources;
+  for (const Runner& r : runners) {
+    runnerSources.push_back(source);
+    list.items.push_back(BoxItem(r.at, {0.5f, 1, 0.5f}, source++));
+  }
+  const auto blobs = engine::FindBlobShadows(list);
+  for (size_t i = 0; i < std::size(runners); ++i) {
+    const auto blob = std::find_if(blobs.begin(), blobs.end(),
+                                   [&](const auto& b) { return b.source == runnerSources[i]; });
+    if (std::isnan(runners[i].surface)) {
+      EXPECT_EQ(blob, blobs.end()) << "runner " << i;
+      continue;
+    }
+    ASSERT_NE(blob, blobs.end()) << "runner " << i;
+    EXPECT_NEAR(blob->centre.y, runners[i].surface, 1e-4f) << "runner " << i;
+  }
 }
 
 TEST(BlobShadowsTest, NoneWhenShadowsAreOffOrNotCast) {

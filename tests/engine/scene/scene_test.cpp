@@ -90,6 +90,68 @@ TEST(SceneObjectTest, HooksRunInFrameOrderAndFollowActivity) {
   EXPECT_EQ(engine->ActiveScene().Roots().size(), 0u);
 }
 
+// Tells what its object's grandchild reads as its activity, from inside the hooks.
+class ActivityProbe : public engine::Component {
+ public:
+  ActivityProbe(std::vector<std::string>* log, const SceneObject* watched) : log_(log), watched_(watched) {}
+  void OnDisabled() override { log_->push_back(watched_->ActiveInHierarchy() ? "active" : "inactive"); }
+
+ private:
+  std::vector<std::string>* log_;
+  const SceneObject* watched_;
+};
+
+TEST(SceneObjectTest, ActivityInTheHierarchyFollowsAncestorsMovesAndTeardown) {
+  std::vector<std::string> log;
+  evac::test::HeadlessEngine engine;
+  SceneObject& a = engine.Create("A");
+  SceneObject& b = engine.Create("B", &a.GetTransform());
+  SceneObject& c = engine.Create("C", &b.GetTransform());
+  SceneObject& other = engine.Create("Other");
+  auto active = [&] { return std::vector<bool>{a.ActiveInHierarchy(), b.ActiveInHierarchy(), c.ActiveInHierarchy()}; };
+
+  a.SetActive(false);
+  EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
+  b.SetActive(false);
+  a.SetActive(true);
+  EXPECT_EQ(active(), (std::vector<bool>{true, false, false}));
+  b.SetActive(true);
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, true}));
+
+  other.SetActive(false);
+  b.GetTransform().SetParent(&other.GetTransform());
+  EXPECT_EQ(active(), (std::vector<bool>{true, false, false}));
+  b.GetTransform().SetParent(nullptr);
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, true}));
+  b.GetTransform().SetParent(&a.GetTransform());
+
+  // While the tree is torn down, what lies below reads inactive.
+  b.AddComponent<ActivityProbe>(&log, &c);
+  engine::Destroy(a);
+  EXPECT_THAT(log, testing::ElementsAre("active"));  // told before anything is marked
+  EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
+}
+
+// Has one frame hook of the two.
+class LateOnly : public engine::Component {
+ public:
+  void OnLateFrame() override { ++lateFrames; }
+  int lateFrames = 0;
+};
+
+TEST(SceneObjectTest, AComponentGetsEveryFrameTheHooksItHasAndKeepsThemAfterAPause) {
+  evac::test::HeadlessEngine engine;
+  SceneObject& object = engine.Create("L");
+  auto& late = object.AddComponent<LateOnly>();
+  engine.RunFrames(3);
+  EXPECT_EQ(late.lateFrames, 3);
+  object.SetActive(false);
+  engine.RunFrames(2);
+  object.SetActive(true);
+  engine.RunFrames(2);
+  EXPECT_EQ(late.lateFrames, 5);
+}
+
 TEST(SceneObjectTest, CreationBatchDefersOnCreateUntilTheTreeExists) {
   std::vector<std::string> log;  // outlives the engine, whose shut-down still calls the hooks
   evac::test::HeadlessEngine engine;

@@ -225,7 +225,9 @@ TEST(RunnerRescue, ACaughtWaitingCivilianKeepsWaitingAndIsStillRescuedAsAZombie)
   r[0]->Touch(AsTouchble(r[1]));  // touched by a civilian: the rescue applies
   EXPECT_EQ(s.Level().rescueManIndex->Value(), 1);
   EXPECT_FALSE(r[0]->isWaiting());
-  EXPECT_EQ(r[0]->Owner().Layer(), RunnerView::kCivilianLayer);
+  // It stays a zombie, and on the zombies' layer: civilians never touch civilians, so on theirs
+  // it could not catch anyone.
+  EXPECT_EQ(r[0]->Owner().Layer(), RunnerView::kZombieLayer);
   EXPECT_TRUE(r[0]->canTrigger());
   EXPECT_TRUE(r[0]->zombie() && ShowsBody(r[0], 0)) << "it stays a zombie";
   EXPECT_EQ(s.Level().zombies->Value()->size(), 2u);

@@ -1,0 +1,166 @@
+#include "engine/render/draw_batches.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <glm/gtc/matrix_inverse.hpp>
+
+namespace engine {
+
+bool SameLook(const Material& a, const Material& b) {
+  return a.baseColour == b.baseColour && a.emissive == b.emissive && a.unlit == b.unlit &&
+         a.pattern == b.pattern && a.patternColour == b.patternColour && a.patternScale == b.patternScale;
+}
+
+InstanceData MakeInstance(const glm::mat4& world, float shade) {
+  InstanceData instance;
+  for (int c = 0; c < 4; ++c) instance.model[c] = world[c];
+  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(world));
+  for (int c = 0; c < 3; ++c) instance.normal[c] = normal[c];
+  instance.shade = shade;
+  return instance;
+}
+
+namespace {
+
+bool IsRound(MeshShape shape) {
+  return shape == MeshShape::Sphere || shape == MeshShape::Capsule || shape == MeshShape::Cylinder ||
+         shape == MeshShape::Cone;
+}
+
+MeshDetail DetailOf(const DrawItem& item) {
+  if (!IsRound(item.shape)) return MeshDetail::Full;
+  const glm::mat3 m(item.world);
+  const float size = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+  return size <= kSmallRoundShape ? MeshDetail::Small : MeshDetail::Full;
+}
+
+// The six planes of the view's frustum, each (normal, distance) with the inside positive.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& viewProjection) {
+  const glm::mat4 m = glm::transpose(viewProjection);
+  std::array<glm::vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                     m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+  return planes;
+}
+
+// Whether any of the item may show: its bounding sphere against the frustum.
+bool MayShow(const DrawItem& item, const std::array<glm::vec4, 6>& planes) {
+  glm::vec3 localCentre(0.0f), localHalf(0.5f);
+  if (item.shape == MeshShape::Custom && item.mesh) {
+    localCentre = 0.5f * (item.mesh->boundsMin + item.mesh->boundsMax);
+    localHalf = 0.5f * (item.mesh->boundsMax - item.mesh->boundsMin);
+  }
+  const glm::mat3 m(item.world);
+  const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+  const glm::vec3 centre = glm::vec3(item.world * glm::vec4(localCentre, 1.0f));
+  const float radius = glm::length(localHalf) * scale;
+  for (const glm::vec4& p : planes) {
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+size_t DrawBatches::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<const void*>{}(k.mesh);
+  h = h * 31 + static_cast<size_t>(k.shape);
+  h = h * 31 + static_cast<size_t>(k.detail);
+  h = h * 31 + k.look;
+  return h * 2 + (k.mirrored ? 1 : 0);
+}
+
+uint32_t DrawBatches::LookIndex(const Material& material) {
+  if (auto known = lookOfMaterial_.find(&material); known != lookOfMaterial_.end()) return known->second;
+  uint32_t index = 0;
+  while (index < looks_.size() && !SameLook(*looks_[index], material)) ++index;
+  if (index == looks_.size()) looks_.push_back(&material);
+  lookOfMaterial_.emplace(&material, index);
+  return index;
+}
+
+void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
+  instances.clear();
+  opaque.clear();
+  transparent.clear();
+  looks_.clear();
+  lookOfMaterial_.clear();
+  keyIndex_.clear();
+  entries_.clear();
+  std::vector<const DrawItem*> firstOfKey;
+  std::vector<Entry> seeThrough;
+
+  const glm::vec3 eye = list.cameraPosition;
+  const auto planes = FrustumPlanes(list.projection * list.view);
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    if (list.hasCamera && !MayShow(item, planes)) continue;
+    const Material& material = item.material ? *item.material : defaultMaterial;
+    const glm::vec3 offset = glm::vec3(item.world[3]) - eye;
+    const float distance = glm::dot(offset, offset);
+    const auto index = static_cast<uint32_t>(i);
+    if (material.IsTransparent()) {
+      seeThrough.push_back({0, distance, index});
+      continue;
+    }
+    const Key key{item.shape, item.shape == MeshShape::Custom ? item.mesh.get() : nullptr,
+                  LookIndex(material), DetailOf(item), glm::determinant(glm::mat3(item.world)) < 0.0f};
+    auto [found, added] = keyIndex_.try_emplace(key, static_cast<uint32_t>(firstOfKey.size()));
+    if (added) firstOfKey.push_back(&item);
+    entries_.push_back({found->second, distance, index});
+  }
+
+  // Items by batch (a counting sort keeps list order within one), then nearest first.
+  keyStart_.assign(firstOfKey.size() + 1, 0);
+  for (const Entry& e : entries_) ++keyStart_[e.key + 1];
+  for (size_t k = 1; k < keyStart_.size(); ++k) keyStart_[k] += keyStart_[k - 1];
+  sorted_.resize(entries_.size());
+  std::vector<uint32_t> next(keyStart_.begin(), keyStart_.end() - 1);
+  for (const Entry& e : entries_) sorted_[next[e.key]++] = e;
+  auto nearer = [](const Entry& a, const Entry& b) { return a.distance < b.distance; };
+  std::vector<std::pair<float, uint32_t>> order;  // each batch's nearest item, batch key
+  for (uint32_t k = 0; k < firstOfKey.size(); ++k) {
+    auto begin = sorted_.begin() + keyStart_[k];
+    auto end = sorted_.begin() + keyStart_[k + 1];
+    std::stable_sort(begin, end, nearer);
+    order.emplace_back(begin->distance, k);
+  }
+  std::stable_sort(order.begin(), order.end());
+
+  instances.reserve(list.items.size());
+  for (const auto& [nearest, k] : order) {
+    const DrawItem& first = *firstOfKey[k];
+    DrawBatch batch;
+    batch.item = &first;
+    batch.material = first.material ? first.material.get() : &defaultMaterial;
+    batch.detail = DetailOf(first);
+    batch.mirrored = glm::determinant(glm::mat3(first.world)) < 0.0f;
+    batch.first = instances.size();
+    for (uint32_t e = keyStart_[k]; e < keyStart_[k + 1]; ++e) {
+      const DrawItem& item = list.items[sorted_[e].item];
+      instances.push_back(MakeInstance(item.world, item.shade));
+    }
+    batch.count = instances.size() - batch.first;
+    opaque.push_back(batch);
+  }
+
+  // See-through items farthest first, each on its own.
+  std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Entry& a, const Entry& b) {
+    return a.distance > b.distance;
+  });
+  for (const Entry& e : seeThrough) {
+    const DrawItem& item = list.items[e.item];
+    DrawBatch batch;
+    batch.item = &item;
+    batch.material = item.material.get();
+    batch.detail = DetailOf(item);
+    batch.mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
+    batch.first = instances.size();
+    batch.count = 1;
+    instances.push_back(MakeInstance(item.world, item.shade));
+    transparent.push_back(batch);
+  }
+}
+
+}  // namespace engine
