@@ -74,7 +74,8 @@ float Arc(vec2 p, float r, float halfAngle, float t) {
 float Speaker(vec2 p, float s, float t, bool sounding) {
   p /= s;
   t /= s;
-  float d = min(Box(p - vec2(-0.6, 0.0), vec2(0.16, 0.22)), Trapezoid(p - vec2(-0.23, 0.0), 0.22, 0.6, 0.22));
+  float d = Box(p - vec2(-0.6, 0.0), vec2(0.16, 0.22));
+  d = min(d, Trapezoid(p - vec2(-0.23, 0.0), 0.22, 0.6, 0.22));
   if (sounding) {
     d = min(d, Arc(p - vec2(-0.08, 0.0), 0.36, 0.85, t));
     d = min(d, Arc(p - vec2(-0.08, 0.0), 0.66, 0.85, t));
