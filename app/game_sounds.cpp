@@ -229,6 +229,8 @@ void DefineGameSounds(engine::Audio& audio) {
   Define(audio, sounds::kButton, 2, {Button()});
 }
 
-void PlaySound(std::string_view name) { engine::Engine::Current().GetSystem<engine::Audio>().Play(name); }
+void PlaySound(std::string_view name) {
+  engine::Engine::Current().GetSystem<engine::Audio>().Play(name);
+}
 
 }  // namespace evac

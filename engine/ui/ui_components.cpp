@@ -22,8 +22,8 @@ TypeBuilder<T>& AddImageFields(TypeBuilder<T>& type) {
               [](T& image, const nlohmann::json& value, const FieldContext& ctx) {
                 const auto shape = value.is_string() ? ImageShapeFromName(value.get<std::string>()) : std::nullopt;
                 if (!shape) {
-                  ctx.Fail("expected rectangle, rounded_rectangle, circle, ring, crosshair, speaker, "
-                           "speaker_off or sprite");
+                  ctx.Fail("expected rectangle, rounded_rectangle, circle, ring, crosshair, "
+                           "speaker, speaker_off or sprite");
                 }
                 image.SetShape(*shape);
               })

@@ -44,8 +44,8 @@ TEST(WindowedSound, ACardThatCannotBeOpenedLeavesOneWarningAndAGameThatPlays) {
       game.GetLog().AddSink([&](const engine::LogLine& line) { lines.push_back(line); });
       BootGame(game, test::GameContentDir());
       // The tap comes well after the window is up: its clock starts with the engine.
-      engine::PlayInputScript(game, engine::ParseInputScript(
-                                        "1500 tap 270 480\n1700 down 270 480\n3700 up\n", "script"));
+      const char* script = "1500 tap 270 480\n1700 down 270 480\n3700 up\n";
+      engine::PlayInputScript(game, engine::ParseInputScript(script, "script"));
       engine::WindowedOptions window;
       window.seconds = 4.0;
       window.hidden = true;
