@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/synth.h"
+#include "engine/loop/engine.h"
 
 namespace evac {
 
@@ -226,6 +227,10 @@ void DefineGameSounds(engine::Audio& audio) {
   Define(audio, sounds::kWin, 1, {Win()});
   Define(audio, sounds::kLose, 1, {Lose()});
   Define(audio, sounds::kButton, 2, {Button()});
+}
+
+void PlaySound(std::string_view name) {
+  engine::Engine::Current().GetSystem<engine::Audio>().Play(name);
 }
 
 }  // namespace evac

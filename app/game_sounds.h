@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound effects, made by the synthesiser at start-up (no sound files), and the names
-// the game plays them by: engine.GetSystem<engine::Audio>().Play(sounds::kShot).
+// the game plays them by: PlaySound(sounds::kShot).
 
 #include <string_view>
 
@@ -29,5 +29,9 @@ inline constexpr std::string_view kButton = "button";
 
 // Defines every sound above on the audio service.
 void DefineGameSounds(engine::Audio& audio);
+
+// Plays one of the sounds above on the running engine's audio service (a sound only traced when
+// there is no device, nothing when sound is off or the window is in the background).
+void PlaySound(std::string_view name);
 
 }  // namespace evac

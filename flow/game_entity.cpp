@@ -19,6 +19,8 @@ GameEntity::GameEntity(ctx context)
   AddUnsafe(_onFinish->Subscribe([this] { StartLevel(NextLevelIndex(_ctx.levelIndex->Value())); }));
   _gamePm = AddUnsafe(std::make_shared<GamePm>(
       GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy, _ctx.othersParent}));
+  _pauseRule = AddUnsafe(
+      std::make_shared<BackgroundPauseRule>(BackgroundPauseRule::ctx{.gameState = _ctx.gameState}));
 }
 
 void GameEntity::StartLevel(int levelIndex) {

@@ -1,7 +1,8 @@
 #pragma once
 // Moves the game from level to level: prepares a level (tears the last one down, records and
 // saves the index, asks for the level's scene and description, builds its logic, sets START),
-// restarts it after GameOver and goes on to the next one after Finish.
+// restarts it after GameOver and goes on to the next one after Finish. Switching away from the
+// window pauses a level in play.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/reactive_trigger.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
+#include "flow/background_pause_rule.h"
 #include "flow/game_input.h"
 #include "flow/game_logic_entity.h"
 #include "flow/game_pm.h"
@@ -58,6 +60,7 @@ class GameEntity : public BaseDisposable {
 
   ctx _ctx;
   std::shared_ptr<GameInput> _gameInput;
+  std::shared_ptr<BackgroundPauseRule> _pauseRule;
   std::shared_ptr<GamePm> _gamePm;
   std::shared_ptr<GameLogicEntity> _gamelogic;
   std::shared_ptr<IReadOnlyReactiveTrigger> _onGameOver;

@@ -10,6 +10,7 @@
 #include "props/help_entity.h"
 #include "props/party_trigger_entity.h"
 #include "level/level_rewards_pm.h"
+#include "level/level_sounds.h"
 #include "runner/runner_entity.h"
 #include "shooting/barrel_entity.h"
 #include "shooting/gun_entity.h"
@@ -39,6 +40,9 @@ void LevelPm::Build() {
   flyCamerasIamObject =
       std::make_shared<ObservableValue<std::shared_ptr<AimObjectList>>>(std::make_shared<AimObjectList>());
   zombies = std::make_shared<SceneObjectListCell>(std::make_shared<SceneObjectList>());
+  // First: a catch is heard before whatever it leads to (the end of the game, say).
+  AddUnsafe(std::make_shared<LevelSounds>(
+      LevelSounds::ctx{.oneCatched = oneCatched, .oneRescued = oneRescued, .party = party}));
 
   SpawnFinsh();
   SpawnRunners();

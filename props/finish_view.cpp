@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/game_sounds.h"
 #include "core/lifetime.h"
 #include "engine/anim/animator.h"
 #include "engine/loop/engine.h"
@@ -80,6 +81,7 @@ engine::Routine FinishView::JumpSequence(engine::Ref<FinishView> self) {
   co_await engine::Delay(kSceneMs);
   if (!self) co_return;
   self->helicopter->SetActive(true);
+  PlaySound(sounds::kHelicopter);
   self->zombs->SetActive(true);
   self->civs->SetActive(true);
   self->Calc();

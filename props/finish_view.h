@@ -2,9 +2,9 @@
 // The finish at the end of the course, with its helicopter. The first civilian in the approach
 // volume switches to the approach camera, and 1.2 s later the game slows to 0.35. The first
 // civilian over the line starts the jump: JUMPTOHELICOPTER, the crowd leaps, and 200 ms later the
-// helicopter scene shows one figure per zombie and per survivor, the jump camera takes the view
-// and the game runs at normal speed again; the helicopter flies away at 2200 ms and the state
-// becomes FINISH at 3200 ms. All waits are in real time.
+// helicopter scene shows one figure per zombie and per survivor, its rotor is heard, the jump
+// camera takes the view and the game runs at normal speed again; the helicopter flies away at
+// 2200 ms and the state becomes FINISH at 3200 ms. All waits are in real time.
 //
 // Slow motion never outlives the finish: a finish set up or destroyed puts the game back at
 // normal speed.

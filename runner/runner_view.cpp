@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/game_sounds.h"
 #include "core/lifetime.h"
 #include "engine/anim/animator.h"
 #include "engine/fx/particle_system.h"
@@ -190,6 +191,7 @@ engine::Routine RunnerView::TouchRoutine(engine::Ref<RunnerView> self, engine::R
     if (!self) co_return;
     self->SelectSkin();
     self->Run();
+    self->TraceHappening("turn");
   } else if (!byZombie && self->_isWaiting) {
     self->Rescue();
   }
@@ -257,7 +259,10 @@ bool RunnerView::TakeShoot(DamageType damageType) {
   }
   if (anim) anim->SetTrigger("Die");
   if (auto capsule = Owner().FindComponent<engine::CapsuleCollider>()) capsule->SetEnabled(false);
-  if (damageType == DamageType::bullet) GetEngine().GetSystem<engine::Haptics>().LightImpact();
+  if (damageType == DamageType::bullet) {
+    GetEngine().GetSystem<engine::Haptics>().LightImpact();
+    PlaySound(sounds::kZombieHit);  // blasts and balls make their own noise
+  }
   const engine::Ref<engine::SceneObject> me(&Owner());
   // Paid once: a zombie leaves the list at its death.
   if (std::erase_if(*_ctx.zombies->Value(), [&me](const auto& entry) { return entry == me; }) > 0) {

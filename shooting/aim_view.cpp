@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/game_sounds.h"
 #include "app/shootable.h"
 #include "core/lifetime.h"
 #include "core/ticks.h"
@@ -101,6 +102,7 @@ void AimView::CheckShootable() {
 
   engine::Camera* camera = engine::Camera::Main(engine);
   if (!camera) return;
+  PlaySound(sounds::kShot);
   const engine::Ray ray = camera->ScreenRay(Position());
   const auto hit = engine.GetSystem<engine::PhysicsWorld>().Raycast(ray.origin, ray.direction);
   if (!hit) return TraceShot("none", nullptr);

@@ -1,5 +1,6 @@
 #include "shooting/ball.h"
 
+#include "app/game_sounds.h"
 #include "engine/loop/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -17,6 +18,7 @@ bool Ball::TakeShoot(DamageType) {
   _rigidbody->AddVelocityChange(kReleasePush);
   _rigidbody->AddAngularVelocityChange(kReleaseSpin);
   GetEngine().GetSystem<engine::Haptics>().LightImpact();
+  PlaySound(sounds::kBallRelease);
   GetEngine().GetTrace().Record("release", {{"ball", Owner().Name()},
                                             {"position", TracePosition(GetTransform().Position())}});
   return true;
@@ -25,7 +27,13 @@ bool Ball::TakeShoot(DamageType) {
 void Ball::OnContactBegin(const engine::Collision& collision) {
   const engine::Collider* other = collision.collider.TryGet();
   if (!other) return;
-  if (auto target = other->Owner().FindComponent<IShootable>()) target->TakeShoot(DamageType::wreckingBall);
+  auto target = other->Owner().FindComponent<IShootable>();
+  if (!target || !target->TakeShoot(DamageType::wreckingBall)) return;
+  // A ball ploughing through a pack meets several zombies within a few frames: one crash.
+  const double now = GetEngine().GetTime().time;
+  if (now - lastImpact_ < kImpactSoundGap) return;
+  lastImpact_ = now;
+  PlaySound(sounds::kBallImpact);
 }
 
 }  // namespace evac

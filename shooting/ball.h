@@ -1,7 +1,7 @@
 #pragma once
 // The ball of a wrecking ball. The first hit releases it: the chain's collider goes, and physics
 // takes the ball with a push down and a spin. Whatever shootable it runs into, hanging or loose,
-// takes a wrecking-ball hit.
+// takes a wrecking-ball hit. The release clanks; running into zombies crashes, once for a pack.
 
 #include <glm/glm.hpp>
 
@@ -22,6 +22,7 @@ class Ball : public engine::Component, public IShootable {
 
   static constexpr glm::vec3 kReleasePush{0.0f, -3.0f, 0.0f};  // units a second
   static constexpr glm::vec3 kReleaseSpin{-5.5f, 0.0f, 0.0f};  // radians a second
+  static constexpr double kImpactSoundGap = 0.3;  // game seconds between two crash sounds
 
   // ---- set in the template
   engine::Ref<engine::Rigidbody> _rigidbody;      // kinematic until released
@@ -34,6 +35,9 @@ class Ball : public engine::Component, public IShootable {
 
   Ctx _ctx;
   bool isShoot = false;
+
+ private:
+  double lastImpact_ = -kImpactSoundGap;  // game time of the last crash sound
 };
 
 }  // namespace evac

@@ -1,5 +1,6 @@
 #include "shooting/barrel_view.h"
 
+#include "app/game_sounds.h"
 #include "engine/fx/particle_system.h"
 #include "engine/loop/engine.h"
 #include "engine/physics/colliders.h"
@@ -22,6 +23,7 @@ bool BarrelView::TakeShoot(DamageType) {
   exploded_ = true;  // before the blast: a neighbour it sets off finds this one spent
 
   GetEngine().GetSystem<engine::Haptics>().LightImpact();
+  PlaySound(sounds::kBarrelBlast);
   PlayExplosion();
   HideMeshes();
   GetEngine().GetTrace().Record("blast", {{"barrel", Owner().Name()},

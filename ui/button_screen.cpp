@@ -1,7 +1,9 @@
 #include "ui/button_screen.h"
 
+#include "app/game_sounds.h"
 #include "core/lifetime.h"
 #include "engine/scene/scene_object.h"
+#include "ui/button_click.h"
 
 namespace evac {
 
@@ -12,7 +14,7 @@ void ButtonScreen::SetMain(Ctx ctx) {
           if (self) ReactGameState(self, state);
         }),
         *this);
-  _button->AddPressHandler([onClick = _ctx.onClick] { onClick->Notify(); });
+  OnPress(*_button, [onClick = _ctx.onClick] { onClick->Notify(); });
 }
 
 engine::Routine ButtonScreen::ReactGameState(engine::Ref<ButtonScreen> self, GameState state) {
@@ -22,6 +24,7 @@ engine::Routine ButtonScreen::ReactGameState(engine::Ref<ButtonScreen> self, Gam
   co_await engine::Delay(self->showDelayMs_);
   if (!self || self->stateChanges_ != change) co_return;
   self->Owner().SetActive(true);
+  PlaySound(self->shownSound_);
 }
 
 }  // namespace evac

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/lifetime.h"
+#include "ui/button_click.h"
 
 namespace evac {
 
@@ -14,7 +15,7 @@ void FinishTextView::SetMain(Ctx ctx) {
           if (self) self->ShowFinish(state);
         }),
         *this);
-  confirmButton->AddPressHandler([onClick = _ctx.onClick] { onClick->Notify(); });
+  OnPress(*confirmButton, [onClick = _ctx.onClick] { onClick->Notify(); });
 }
 
 std::string FinishTextView::FormatDistance(float worldUnits) {

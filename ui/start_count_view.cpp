@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/game_sounds.h"
 #include "core/lifetime.h"
 #include "engine/scene/scene_object.h"
 
@@ -31,10 +32,12 @@ engine::Routine StartCountView::Count(engine::Ref<StartCountView> self) {
   self->Owner().SetActive(true);
   for (int i = 3; i >= 1; --i) {
     self->_text->SetValue(std::to_string(i));
+    PlaySound(sounds::kCountdown);
     co_await engine::Delay(kStepMs);
     if (!self) co_return;
   }
   self->_text->SetValue("GO!");
+  PlaySound(sounds::kGo);
   co_await engine::Delay(kStepMs);
   if (!self) co_return;
   self->Owner().SetActive(false);

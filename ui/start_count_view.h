@@ -1,7 +1,8 @@
 #pragma once
 // The start countdown of the very first level: 3 s into play it shows 3, 2, 1 and "GO!", one
-// second each, then hides itself. Every change of the state hides it at once, but a countdown
-// that has begun runs to its end. At any other level index nothing is shown.
+// second each, each with its beep, then hides itself. Every change of the state hides it at
+// once, but a countdown that has begun runs to its end. At any other level index nothing is
+// shown.
 
 #include <memory>
 

@@ -7,6 +7,8 @@
 #include "ui/drag_to_shoot.h"
 #include "ui/finish_text_view.h"
 #include "ui/game_info_view.h"
+#include "ui/paused_view.h"
+#include "ui/sound_switch_view.h"
 #include "ui/start_count_view.h"
 
 namespace evac {
@@ -24,6 +26,10 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
   registry.Register<StartCountView>("StartCountView").RequiredField("_text", &StartCountView::_text);
   registry.Register<ResultView>("ResultView").RequiredField("_button", &ResultView::_button);
   registry.Register<FailView>("FailView").RequiredField("_button", &FailView::_button);
+  registry.Register<SoundSwitchView>("SoundSwitchView")
+      .RequiredField("button", &SoundSwitchView::button)
+      .RequiredField("icon", &SoundSwitchView::icon);
+  registry.Register<PausedView>("PausedView").RequiredField("panel", &PausedView::panel);
   registry.Register<CanvasTextView>("CanvasTextView");
   registry.Register<FinishTextView>("FinishTextView")
       .RequiredField("screen", &FinishTextView::screen)

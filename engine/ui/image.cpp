@@ -6,12 +6,14 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<ImageShape, std::string_view>, 6> kShapeNames{{
+constexpr std::array<std::pair<ImageShape, std::string_view>, 8> kShapeNames{{
     {ImageShape::Rectangle, "rectangle"},
     {ImageShape::RoundedRectangle, "rounded_rectangle"},
     {ImageShape::Circle, "circle"},
     {ImageShape::Ring, "ring"},
     {ImageShape::Crosshair, "crosshair"},
+    {ImageShape::Speaker, "speaker"},
+    {ImageShape::SpeakerOff, "speaker_off"},
     {ImageShape::Sprite, "sprite"},
 }};
 }  // namespace

@@ -16,10 +16,13 @@ enum class ImageShape {
   Circle,            // the ellipse inscribed in the rectangle
   Ring,              // a circle's outline, thickness pixels wide
   Crosshair,         // a ring with four ticks pointing inwards, thickness pixels wide
+  Speaker,           // a loudspeaker facing right, with two arcs of sound thickness pixels wide
+  SpeakerOff,        // the loudspeaker without its sound, struck through (a muted sound)
   Sprite,            // the content sprite named by Sprite()
 };
 
-// "rectangle", "rounded_rectangle", "circle", "ring", "crosshair", "sprite".
+// "rectangle", "rounded_rectangle", "circle", "ring", "crosshair", "speaker", "speaker_off",
+// "sprite".
 std::string_view ImageShapeName(ImageShape shape);
 std::optional<ImageShape> ImageShapeFromName(std::string_view name);
 

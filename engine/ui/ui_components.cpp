@@ -21,7 +21,10 @@ TypeBuilder<T>& AddImageFields(TypeBuilder<T>& type) {
       .Custom("shape",
               [](T& image, const nlohmann::json& value, const FieldContext& ctx) {
                 const auto shape = value.is_string() ? ImageShapeFromName(value.get<std::string>()) : std::nullopt;
-                if (!shape) ctx.Fail("expected rectangle, rounded_rectangle, circle, ring, crosshair or sprite");
+                if (!shape) {
+                  ctx.Fail("expected rectangle, rounded_rectangle, circle, ring, crosshair, "
+                           "speaker, speaker_off or sprite");
+                }
                 image.SetShape(*shape);
               })
       .Property("sprite", &Image::SetSprite)

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/game_sounds.h"
 #include "app/icontent.h"
 #include "app/level.h"
 #include "app/level_container.h"
 #include "app/prefabs_info.h"
+#include "engine/audio/audio.h"
 #include "engine/boot/boot.h"
 #include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
@@ -80,6 +82,7 @@ CrowdScenario::CrowdScenario(GameState initial) {
   });
   engine::Boot(*engine,
                {.contentDir = content_.Path(), .registerComponents = RegisterGameComponents});
+  DefineGameSounds(engine->GetSystem<engine::Audio>());  // traced, as in a headless game
   engine->GetSystem<engine::SceneManager>().LoadSceneAdditive(1);
   engine.RunFrames(1);  // the course loads and bakes
   gameState = std::make_shared<ObservableValue<GameState>>(initial);

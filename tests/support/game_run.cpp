@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
+#include "engine/ui/scripted_input.h"
 #include "main/game_boot.h"
 
 namespace evac::test {
@@ -79,6 +81,10 @@ void GameRun::Tap() {
   engine_->RunFrames(1);
   input.Up(0);
   engine_->RunFrames(1);
+}
+
+void GameRun::PlayScript(const std::string& text) {
+  engine::PlayInputScript(Engine(), engine::ParseInputScript(text, "test script"));
 }
 
 }  // namespace evac::test

@@ -46,7 +46,8 @@ class GameRun {
   // The first frame starts the entry component: the saved level is prepared by its end.
   void Start() { engine_->RunFrames(1); }
 
-  // Trace records of one type, in order.
+  // Every trace record so far, and those of one type, in order.
+  const std::vector<nlohmann::ordered_json>& Trace() const { return trace_; }
   std::vector<nlohmann::ordered_json> Records(const std::string& type) const;
   // The "value" of every "state" record.
   std::vector<std::string> States() const;
@@ -58,6 +59,8 @@ class GameRun {
 
   // A tap of finger 0 at the screen's centre: down this frame, up the next.
   void Tap();
+  // Plays an input script (its text, as in a --script file) from now on; times count from start.
+  void PlayScript(const std::string& text);
 
  private:
   TempDir data_;

@@ -29,7 +29,8 @@ void main() {
 constexpr const char* kShapeFragment = R"(
 uniform vec4 uRect;
 uniform vec4 uColour;
-uniform int uShape;  // 0 rectangle, 1 rounded rectangle, 2 circle, 3 ring, 4 crosshair
+uniform int uShape;  // 0 rectangle, 1 rounded rectangle, 2 circle, 3 ring, 4 crosshair,
+                     // 5 speaker, 6 speaker off
 uniform float uRadius;
 uniform float uThickness;
 in vec2 vLocal;
@@ -48,6 +49,44 @@ float Ellipse(vec2 p, vec2 halfSize) {
   return (length(p / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
 }
 
+float Segment(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a, ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+// Symmetric about the x axis: half height r1 at x = -he, r2 at x = +he.
+float Trapezoid(vec2 p, float r1, float r2, float he) {
+  p = vec2(abs(p.y), p.x);
+  vec2 k1 = vec2(r2, he);
+  vec2 k2 = vec2(r2 - r1, 2.0 * he);
+  vec2 ca = vec2(p.x - min(p.x, p.y < 0.0 ? r1 : r2), abs(p.y) - he);
+  vec2 cb = p - k1 + k2 * clamp(dot(k1 - p, k2) / dot(k2, k2), 0.0, 1.0);
+  float s = (cb.x < 0.0 && ca.y < 0.0) ? -1.0 : 1.0;
+  return s * sqrt(min(dot(ca, ca), dot(cb, cb)));
+}
+// The part of a circle of radius r within `halfAngle` of the x axis, as a line t wide.
+float Arc(vec2 p, float r, float halfAngle, float t) {
+  vec2 edge = vec2(cos(halfAngle), sin(halfAngle));
+  p.y = abs(p.y);
+  float d = edge.y * p.x > edge.x * p.y ? abs(length(p) - r) : length(p - edge * r);
+  return d - 0.5 * t;
+}
+// A loudspeaker in the square of half size s: its box and cone, and, when sounding, two arcs.
+float Speaker(vec2 p, float s, float t, bool sounding) {
+  p /= s;
+  t /= s;
+  float d = Box(p - vec2(-0.6, 0.0), vec2(0.16, 0.22));
+  d = min(d, Trapezoid(p - vec2(-0.23, 0.0), 0.22, 0.6, 0.22));
+  if (sounding) {
+    d = min(d, Arc(p - vec2(-0.08, 0.0), 0.36, 0.85, t));
+    d = min(d, Arc(p - vec2(-0.08, 0.0), 0.66, 0.85, t));
+  } else {
+    // The slash, with a gap cut around it so that it reads on a filled speaker.
+    float slash = Segment(p, vec2(-0.72, 0.72), vec2(0.72, -0.72)) - 0.5 * t;
+    d = min(max(d, -(slash - 0.6 * t)), slash);
+  }
+  return d * s;
+}
+
 void main() {
   vec2 halfSize = 0.5 * uRect.zw;
   float t = max(uThickness, 1.0);
@@ -56,6 +95,8 @@ void main() {
     d = RoundedBox(vLocal, halfSize, uRadius);
   } else if (uShape == 2) {
     d = Ellipse(vLocal, halfSize);
+  } else if (uShape == 5 || uShape == 6) {
+    d = Speaker(vLocal, min(halfSize.x, halfSize.y), t, uShape == 5);
   } else if (uShape >= 3) {
     d = abs(Ellipse(vLocal, halfSize) + 0.5 * t) - 0.5 * t;
     if (uShape == 4) {
@@ -116,6 +157,8 @@ int ShapeCode(ImageShape shape) {
     case ImageShape::Circle: return 2;
     case ImageShape::Ring: return 3;
     case ImageShape::Crosshair: return 4;
+    case ImageShape::Speaker: return 5;
+    case ImageShape::SpeakerOff: return 6;
     case ImageShape::Rectangle:
     case ImageShape::Sprite: break;  // no sprite images are shipped yet: drawn as its rectangle
   }

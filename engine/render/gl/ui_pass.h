@@ -1,8 +1,9 @@
 #pragma once
 // The screen-space pass: every graphic of the live canvases in draw order, over the 3D view.
 // Images and buttons are procedural shapes (rectangles, rounded rectangles, circles, rings,
-// crosshairs) with antialiased edges; texts are signed-distance glyphs from the UI font, with
-// their colour, alpha and outline. Canvas pixels are framebuffer pixels, origin bottom-left.
+// crosshairs, loudspeakers) with antialiased edges; texts are signed-distance glyphs from the UI
+// font, with their colour, alpha and outline. Canvas pixels are framebuffer pixels, origin
+// bottom-left.
 
 #include <memory>
 #include <vector>
