@@ -234,7 +234,8 @@ bool NavigationSystem::Attach(NavAgent& agent) {
   }
   const int handle = best ? best->crowd->AddAgent(position, agent.Params()) : -1;
   if (handle < 0) {
-    if (!agent.reportedOffMesh_) {
+    // With no mesh at all the level's scene is still loading: the agent waits for it quietly.
+    if (!agent.reportedOffMesh_ && !meshes_.empty()) {
       agent.reportedOffMesh_ = true;
       engine_.GetLog().Error("NavAgent of " + agent.Owner().Name() +
                              (best ? " could not join the crowd at " : " has no navigation mesh at ") +

@@ -141,4 +141,23 @@ TEST_F(NavAgentTest, AnAgentOffTheMeshIsReportedOnceAndJoinsWhenAMeshArrives) {
   EXPECT_LT(navtest::Distance2D(PositionOf(agent), {3, 0, 43}), 0.1f);
 }
 
+// An agent enabled while its level's scene still loads, before any mesh exists (a tap that
+// starts play in the first frames), is no fault: it joins, with its destination, once the mesh
+// is there.
+TEST(NavAgentBeforeAnyMesh, WaitsQuietlyAndSetsOffWhenTheMeshArrives) {
+  evac::test::HeadlessEngine engine;
+  NavAgent& agent = navtest::SpawnAgent(engine, "Early", {0, 0, -4});
+  agent.SetDestination({0, 0, 4});
+  engine.RunFrames(10);
+  EXPECT_FALSE(agent.IsOnNavMesh());
+  EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Error), 0u);
+
+  NavGeometryBuilder geometry;
+  navtest::AddGround(geometry, 20, 20);
+  ASSERT_TRUE(engine->GetSystem<NavigationSystem>().BakeGeometry("course", geometry).ok);
+  engine.RunFrames(180);
+  EXPECT_LT(navtest::Distance2D(agent.GetTransform().Position(), {0, 0, 4}), 0.1f);
+  EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Error), 0u);
+}
+
 }  // namespace
