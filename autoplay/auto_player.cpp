@@ -61,7 +61,7 @@ void AutoPlayer::TapWhenReady(engine::Input& input, glm::vec2 at) {
 void AutoPlayer::Play(engine::Input& input) {
   const double now = NowMs();
   const std::optional<SeenTarget> target = choice_.Choose(sight_, now);
-  const std::vector<ScreenCircle> spare = PropsToSpare(sight_, target ? target->object : nullptr);
+  const std::vector<ScreenCapsule> spare = PropsToSpare(sight_, target ? target->object : nullptr);
   const glm::vec2 canvas = sight_.Canvas();
   const glm::vec2 aim = target ? target->screen : canvas * kIdleShare;
   const glm::vec2 aimVelocity = target ? target->screenVelocity : glm::vec2(0.0f);

@@ -28,7 +28,7 @@ class AutoPlayer : public engine::InputSource {
   static constexpr double kReactionMs = 600.0;
   // How long the finger stays up, not to fire on a prop the view brought under the reticle,
   // before the player fires anyway.
-  static constexpr double kPatienceMs = 1500.0;
+  static constexpr double kPatienceMs = 3000.0;
 
   explicit AutoPlayer(engine::Engine& engine) : engine_(engine), finger_(engine) {}
 

@@ -18,18 +18,18 @@ glm::vec2 Shortened(glm::vec2 step, float longest) {
   return length > longest ? step * (longest / length) : step;
 }
 
-// A step that would end inside a circle slides round it instead, on the side it leans to.
-glm::vec2 RoundCircles(glm::vec2 from, glm::vec2 step, const std::vector<ScreenCircle>& circles,
-                       float longest) {
-  for (const ScreenCircle& circle : circles) {
-    if (!circle.Holds(from + step)) continue;
-    if (circle.Holds(from)) {
-      step = circle.PushOut(from) - from;  // the view moved the circle under the heading
+// A step that would end inside a capsule slides round it instead, on the side it leans to.
+glm::vec2 RoundCapsules(glm::vec2 from, glm::vec2 step, const std::vector<ScreenCapsule>& capsules,
+                        float longest) {
+  for (const ScreenCapsule& capsule : capsules) {
+    if (!capsule.Holds(from + step)) continue;
+    const glm::vec2 inward = capsule.Nearest(from) - from;
+    if (capsule.Holds(from) || glm::length(inward) < 1e-3f) {
+      step = capsule.PushOut(from) - from;  // the view moved the capsule under the heading
     } else {
-      const glm::vec2 inward = glm::normalize(circle.centre - from);
-      glm::vec2 tangent(-inward.y, inward.x);
+      glm::vec2 tangent = glm::normalize(glm::vec2(-inward.y, inward.x));
       if (glm::dot(tangent, step) < 0.0f) tangent = -tangent;
-      step = circle.PushOut(from + tangent * glm::length(step)) - from;
+      step = capsule.PushOut(from + tangent * glm::length(step)) - from;
     }
     step = Shortened(step, longest);
   }
@@ -43,7 +43,7 @@ float ReticleSteering::TopSpeed(glm::vec2 canvas) {
 }
 
 glm::vec2 ReticleSteering::FingerStep(const SeenReticle& reticle, glm::vec2 aim,
-                                      glm::vec2 aimVelocity, const std::vector<ScreenCircle>& keepOut,
+                                      glm::vec2 aimVelocity, const std::vector<ScreenCapsule>& keepOut,
                                       glm::vec2 canvas, float seconds) {
   const glm::vec2 place = reticle.position;
   heading_ = place;
@@ -56,7 +56,7 @@ glm::vec2 ReticleSteering::FingerStep(const SeenReticle& reticle, glm::vec2 aim,
   const float lead = 1.0f / std::max(reticle.lag, kReadableLag);
   const glm::vec2 wanted = glm::clamp(aim + aimVelocity * lead, glm::vec2(0.0f), canvas);
   const float longest = TopSpeed(canvas) * seconds * kSpeedMargin;
-  const glm::vec2 step = RoundCircles(heading_, Shortened(wanted - heading_, longest), keepOut, longest);
+  const glm::vec2 step = RoundCapsules(heading_, Shortened(wanted - heading_, longest), keepOut, longest);
   return step / reticle.gain;
 }
 

@@ -22,10 +22,10 @@ class ReticleSteering {
   static float TopSpeed(glm::vec2 canvas);
 
   // The finger's movement this frame (pixels; zero when it should stay) that takes the reticle
-  // towards `aim`, a point moving `aimVelocity` pixels a frame, round the circles to keep out
+  // towards `aim`, a point moving `aimVelocity` pixels a frame, round the capsules to keep out
   // of. Called once a frame while the reticle shows; `seconds` is the real length of the frame.
   glm::vec2 FingerStep(const SeenReticle& reticle, glm::vec2 aim, glm::vec2 aimVelocity,
-                       const std::vector<ScreenCircle>& keepOut, glm::vec2 canvas, float seconds);
+                       const std::vector<ScreenCapsule>& keepOut, glm::vec2 canvas, float seconds);
 
   // Where the reticle heads, as read at the last step.
   glm::vec2 Heading() const { return heading_; }

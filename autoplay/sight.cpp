@@ -32,6 +32,7 @@ constexpr float kRunnerRadius = 0.4f;
 constexpr float kBarrelMiddle = 0.7f;
 constexpr float kBarrelRadius = 0.55f;
 constexpr float kBallRadius = 1.2f;
+constexpr float kChainTop = 3.5f;  // the top of a ball's chain above its middle, which a shot releases
 
 // A point this close to the canvas edge is out of reach for a tap or a shot.
 constexpr float kScreenMargin = 4.0f;
@@ -134,6 +135,22 @@ void Sight::ReadReticle() {
   reticle_.lag = std::clamp(aim->zapazdovanie, 0.0f, 1.0f);
 }
 
+glm::vec2 Sight::ToScreen(glm::vec3 world) const {
+  const glm::vec3 screen = camera_->WorldToScreen(world);
+  return {screen.x, screen.y};
+}
+
+SeenProp Sight::SeeProp(PropKind kind, engine::Ref<engine::SceneObject> object, glm::vec3 world,
+                        float radius, glm::vec3 below, glm::vec3 above,
+                        const std::vector<Track>& before, float realSeconds) const {
+  SeenProp prop;
+  static_cast<SeenTarget&>(prop) = See(std::move(object), world, radius, before, realSeconds);
+  prop.kind = kind;
+  prop.screenBottom = ToScreen(world + below);
+  prop.screenTop = ToScreen(world + above);
+  return prop;
+}
+
 SeenTarget Sight::See(engine::Ref<engine::SceneObject> object, glm::vec3 world, float radius,
                       const std::vector<Track>& before, float realSeconds) const {
   SeenTarget seen;
@@ -194,23 +211,17 @@ void Sight::ReadCourse(engine::Engine& engine) {
   for (const auto& ref : barrels_) {
     const BarrelView* barrel = ref.TryGet();
     if (!barrel || barrel->Exploded() || !barrel->Owner().ActiveInHierarchy()) continue;
-    SeenProp prop;
-    static_cast<SeenTarget&>(prop) =
-        See(engine::Ref<engine::SceneObject>(&barrel->Owner()),
-            barrel->GetTransform().Position() + glm::vec3(0.0f, kBarrelMiddle, 0.0f), kBarrelRadius,
-            before, realSeconds);
-    prop.kind = PropKind::barrel;
-    props_.push_back(prop);
+    const glm::vec3 middle = barrel->GetTransform().Position() + glm::vec3(0.0f, kBarrelMiddle, 0.0f);
+    const glm::vec3 half(0.0f, kBarrelMiddle - kBarrelRadius * 0.5f, 0.0f);
+    props_.push_back(SeeProp(PropKind::barrel, engine::Ref<engine::SceneObject>(&barrel->Owner()),
+                             middle, kBarrelRadius, -half, half, before, realSeconds));
   }
   for (const auto& ref : balls_) {
     const Ball* ball = ref.TryGet();
     if (!ball || ball->isShoot || !ball->Owner().ActiveInHierarchy()) continue;
-    SeenProp prop;
-    static_cast<SeenTarget&>(prop) = See(engine::Ref<engine::SceneObject>(&ball->Owner()),
-                                         ball->GetTransform().Position(), kBallRadius, before,
-                                         realSeconds);
-    prop.kind = PropKind::wreckingBall;
-    props_.push_back(prop);
+    props_.push_back(SeeProp(PropKind::wreckingBall, engine::Ref<engine::SceneObject>(&ball->Owner()),
+                             ball->GetTransform().Position(), kBallRadius, glm::vec3(0.0f),
+                             glm::vec3(0.0f, kChainTop, 0.0f), before, realSeconds));
   }
 
   for (const auto& seen : zombies_) tracks_.push_back({seen.object, seen.world, seen.screen});

@@ -46,6 +46,10 @@ enum class PropKind { barrel, wreckingBall };
 
 struct SeenProp : SeenTarget {
   PropKind kind = PropKind::barrel;
+  // The ends of the stretch of the screen the prop covers, `screenRadius` either side: a barrel
+  // from its foot to its lid, a ball from its middle to the top of its chain.
+  glm::vec2 screenBottom{0.0f};
+  glm::vec2 screenTop{0.0f};
 };
 
 struct SeenReticle {
@@ -95,6 +99,10 @@ class Sight {
   void ReadCourse(engine::Engine& engine);
   SeenTarget See(engine::Ref<engine::SceneObject> object, glm::vec3 world, float radius,
                  const std::vector<Track>& before, float realSeconds) const;
+  SeenProp SeeProp(PropKind kind, engine::Ref<engine::SceneObject> object, glm::vec3 world,
+                   float radius, glm::vec3 below, glm::vec3 above, const std::vector<Track>& before,
+                   float realSeconds) const;
+  glm::vec2 ToScreen(glm::vec3 world) const;
 
   uint64_t castFrame_ = 0;
   std::vector<RunnerInCast> runners_;

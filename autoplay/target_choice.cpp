@@ -126,7 +126,7 @@ std::optional<SeenTarget> TargetChoice::ChooseZombie(const Sight& sight) const {
   };
 
   // A zombie in front of a prop's face cannot be shot without the prop.
-  const std::vector<ScreenCircle> spare = PropsToSpare(sight, {});
+  const std::vector<ScreenCapsule> spare = PropsToSpare(sight, {});
   const SeenTarget* best = nullptr;
   const SeenTarget* current = nullptr;
   float bestThreat = std::numeric_limits<float>::max();

@@ -132,11 +132,15 @@ void RunnerView::Run() {
 void RunnerView::NextTarget(int i) {
   if (!agent || !agent->Enabled()) return;
   const TouchbleList& toRescue = *_ctx.menToRescue->Value();
-  if (i < 0 || static_cast<size_t>(i) >= toRescue.size()) {
+  // One rescued before its turn, or shot down after its catch, waits no more: the crowd passes
+  // it over rather than stand for ever where it stood.
+  size_t next = static_cast<size_t>(std::max(i, 0));
+  while (next < toRescue.size() && !(toRescue[next].TryGet() && toRescue[next]->isWaiting())) ++next;
+  if (i < 0 || next >= toRescue.size()) {
     agent->SetDestination(_ctx.finishPlace);
     return;
   }
-  agent->SetDestination(toRescue[static_cast<size_t>(i)]->GetTransform().Position());
+  agent->SetDestination(toRescue[next]->GetTransform().Position());
 }
 
 void RunnerView::UpdateZombieTraget(const std::shared_ptr<TouchbleList>& list) {
@@ -212,8 +216,8 @@ void RunnerView::EatAround() {
 }
 
 void RunnerView::Rescue() {
+  _isWaiting = false;  // first: the crowd, turning to the next one at the notification, passes it
   _ctx.oneRescued->Notify();
-  _isWaiting = false;
   Owner().SetLayer(kCivilianLayer);
   _canTrigger = true;
   if (saveFx) saveFx->Play();
@@ -251,6 +255,12 @@ bool RunnerView::TakeShoot(DamageType damageType) {
     _ctx.rewards.AddCoins(_ctx.rewards.coinsPerKill);
     _ctx.rewards.ShowText(GetTransform().Position() + glm::vec3(0.0f, kTextHeight, 0.0f),
                           "+" + std::to_string(_ctx.rewards.coinsPerKill));
+  }
+  if (_isWaiting) {
+    // Caught before anyone reached it, it can never be rescued now: whoever heads for it looks
+    // for the next one.
+    _isWaiting = false;
+    _ctx.rescueManIndex->SetValueAndForceNotify(_ctx.rescueManIndex->Value());
   }
   GetEngine().GetTrace().Record("kill", {{"runner", Owner().Name()},
                                          {"damage", ToString(damageType)},
