@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 WERROR ?= OFF
 ARGS   ?=
 
-.PHONY: deps release debug asan play test test-debug test-asan bench clean
+.PHONY: deps release debug asan play test test-debug test-asan bench soak clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -33,6 +33,13 @@ test: test-debug test-asan
 
 bench: release
 	set -e; for b in build/release/bench/evac_bench_*; do echo "== $$b"; "$$b"; done
+
+# Not in CI: the built-in player plays 200 levels in one process, on the release and on the
+# sanitizer build; each run reports its peak memory early and at the end, and fails on growth
+# above 5% or on any error line.
+soak: release asan
+	./build/release/evac_soak
+	./build/asan/evac_soak
 
 clean:
 	rm -rf build

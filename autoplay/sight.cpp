@@ -4,6 +4,7 @@
 
 #include "engine/loop/engine.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -26,14 +27,6 @@ constexpr const char* kButtonNames[] = {"NextButton", "RetryButton"};
 // Who is who changes only when a level is built; a fresh look now and then catches the rest.
 constexpr uint64_t kCastRefreshFrames = 30;
 
-// Where on a body the player aims, above its feet, and how wide it is.
-constexpr float kChestHeight = 1.0f;
-constexpr float kRunnerRadius = 0.4f;
-constexpr float kBarrelMiddle = 0.7f;
-constexpr float kBarrelRadius = 0.55f;
-constexpr float kBallRadius = 1.2f;
-constexpr float kChainTop = 3.5f;  // the top of a ball's chain above its middle, which a shot releases
-
 // A point this close to the canvas edge is out of reach for a tap or a shot.
 constexpr float kScreenMargin = 4.0f;
 
@@ -53,10 +46,12 @@ std::optional<glm::vec2> CentreIfShown(const engine::Ref<engine::SceneObject>& o
   return rect->Rect().Center();
 }
 
-template <class T>
-bool AnyGone(const std::vector<engine::Ref<T>>& refs) {
-  return std::any_of(refs.begin(), refs.end(), [](const auto& ref) { return !ref; });
+template <class Cast>
+bool AnyGone(const std::vector<Cast>& cast) {
+  return std::any_of(cast.begin(), cast.end(), [](const auto& member) { return !member.view || !member.body; });
 }
+
+glm::vec3 Middle(const engine::Collider& body) { return body.GetTransform().TransformPoint(body.Center()); }
 
 }  // namespace
 
@@ -75,8 +70,7 @@ void Sight::Look(engine::Engine& engine) {
 
 bool Sight::CastIsStale(uint64_t frame) const {
   if (castFrame_ == 0 || frame >= castFrame_ + kCastRefreshFrames) return true;
-  if (!aim_ || !aimRect_ || AnyGone(barrels_) || AnyGone(balls_)) return true;
-  return std::any_of(runners_.begin(), runners_.end(), [](const auto& r) { return !r.view; });
+  return !aim_ || !aimRect_ || AnyGone(runners_) || AnyGone(barrels_) || AnyGone(balls_);
 }
 
 void Sight::CollectCast(engine::Engine& engine) {
@@ -88,6 +82,7 @@ void Sight::CollectCast(engine::Engine& engine) {
   aimRect_ = {};
   startPrompt_ = {};
   buttons_.clear();
+  gravity_ = -engine.GetSystem<engine::PhysicsWorld>().Settings().gravity.y;
   for (engine::Scene* scene : engine.LoadedScenes()) {
     for (const auto& root : scene->Roots()) {
       if (root->IsDestroyed()) continue;
@@ -95,9 +90,9 @@ void Sight::CollectCast(engine::Engine& engine) {
         if (auto runner = object.FindComponent<RunnerView>()) {
           runners_.push_back({runner, object.FindComponent<engine::CapsuleCollider>()});
         } else if (auto barrel = object.FindComponent<BarrelView>()) {
-          barrels_.push_back(barrel);
+          barrels_.push_back({barrel, object.FindComponent<engine::CapsuleCollider>()});
         } else if (auto ball = object.FindComponent<Ball>()) {
-          balls_.push_back(ball);
+          balls_.push_back({ball, object.FindComponent<engine::SphereCollider>()});
         } else if (auto finish = object.FindComponent<FinishView>()) {
           finish_ = finish;
         } else if (auto aim = object.FindComponent<AimView>()) {
@@ -140,35 +135,33 @@ glm::vec2 Sight::ToScreen(glm::vec3 world) const {
   return {screen.x, screen.y};
 }
 
-SeenProp Sight::SeeProp(PropKind kind, engine::Ref<engine::SceneObject> object, glm::vec3 world,
-                        float radius, glm::vec3 below, glm::vec3 above,
-                        const std::vector<Track>& before, float realSeconds) const {
+SeenProp Sight::SeeProp(PropKind kind, const engine::Collider& body, float radius, glm::vec3 bottom,
+                        glm::vec3 top, const std::vector<Track>& before, float realSeconds) const {
   SeenProp prop;
-  static_cast<SeenTarget&>(prop) = See(std::move(object), world, radius, before, realSeconds);
+  static_cast<SeenTarget&>(prop) = See(body, radius, before, realSeconds);
   prop.kind = kind;
-  prop.screenBottom = ToScreen(world + below);
-  prop.screenTop = ToScreen(world + above);
+  prop.screenBottom = ToScreen(bottom);
+  prop.screenTop = ToScreen(top);
   return prop;
 }
 
-SeenTarget Sight::See(engine::Ref<engine::SceneObject> object, glm::vec3 world, float radius,
-                      const std::vector<Track>& before, float realSeconds) const {
+SeenTarget Sight::See(const engine::Collider& body, float radius, const std::vector<Track>& before,
+                      float realSeconds) const {
   SeenTarget seen;
-  seen.object = std::move(object);
-  seen.world = world;
-  const engine::Camera* camera = camera_;
-  const glm::vec3 screen = camera->WorldToScreen(world);
+  seen.object = engine::Ref<engine::SceneObject>(&body.Owner());
+  seen.world = Middle(body);
+  seen.radius = radius;
+  const glm::vec3 screen = camera_->WorldToScreen(seen.world);
   seen.screen = {screen.x, screen.y};
-  const glm::vec3 side = camera->WorldToScreen(world + camera->GetTransform().Right() * radius);
-  seen.screenRadius = glm::distance(glm::vec2(side.x, side.y), seen.screen);
+  seen.screenRadius = glm::distance(ToScreen(seen.world + camera_->GetTransform().Right() * radius), seen.screen);
   seen.depth = screen.z;
-  seen.inFront = screen.z > camera->nearClip;
+  seen.inFront = screen.z > camera_->nearClip;
   seen.onScreen = seen.inFront && seen.screen.x >= kScreenMargin &&
                   seen.screen.y >= kScreenMargin && seen.screen.x <= canvas_.x - kScreenMargin &&
                   seen.screen.y <= canvas_.y - kScreenMargin;
   for (const Track& track : before) {
     if (!(track.object == seen.object)) continue;
-    if (realSeconds > 0.0f) seen.velocity = (world - track.world) / realSeconds;
+    if (realSeconds > 0.0f) seen.velocity = (seen.world - track.world) / realSeconds;
     seen.screenVelocity = seen.screen - track.screen;
     break;
   }
@@ -188,18 +181,17 @@ void Sight::ReadCourse(engine::Engine& engine) {
 
   for (const RunnerInCast& runner : runners_) {
     const RunnerView* view = runner.view.TryGet();
-    if (!view || !view->Owner().ActiveInHierarchy()) continue;
     const engine::CapsuleCollider* body = runner.body.TryGet();
-    if (!body || !body->Enabled()) continue;  // out of the way: shot down
-    const glm::vec3 feet = view->GetTransform().Position();
-    const glm::vec3 chest = feet + glm::vec3(0.0f, kChestHeight, 0.0f);
-    const engine::Ref<engine::SceneObject> object(&view->Owner());
+    // Shot down (its body off) or out of the level's play: out of the way too.
+    if (!view || !body || !body->Enabled() || !view->Owner().ActiveInHierarchy()) continue;
     if (view->zombie() && view->activate) {
-      zombies_.push_back(See(object, chest, kRunnerRadius, before, realSeconds));
+      zombies_.push_back(See(*body, body->Radius(), before, realSeconds));
       continue;
     }
-    shields_.push_back(See(object, chest, kRunnerRadius, {}, 0.0f));
-    if (view->type == RunnerType::man && view->activate && !view->isWaiting()) survivors_.push_back(feet);
+    shields_.push_back(See(*body, body->Radius(), {}, 0.0f));
+    if (view->type == RunnerType::man && view->activate && !view->isWaiting()) {
+      survivors_.push_back(view->GetTransform().Position());
+    }
   }
   if (const FinishView* finish = finish_.TryGet()) {
     const glm::vec3 line = finish->GetTransform().Position();
@@ -208,20 +200,26 @@ void Sight::ReadCourse(engine::Engine& engine) {
     });
   }
 
-  for (const auto& ref : barrels_) {
-    const BarrelView* barrel = ref.TryGet();
-    if (!barrel || barrel->Exploded() || !barrel->Owner().ActiveInHierarchy()) continue;
-    const glm::vec3 middle = barrel->GetTransform().Position() + glm::vec3(0.0f, kBarrelMiddle, 0.0f);
-    const glm::vec3 half(0.0f, kBarrelMiddle - kBarrelRadius * 0.5f, 0.0f);
-    props_.push_back(SeeProp(PropKind::barrel, engine::Ref<engine::SceneObject>(&barrel->Owner()),
-                             middle, kBarrelRadius, -half, half, before, realSeconds));
+  for (const BarrelInCast& barrel : barrels_) {
+    const BarrelView* view = barrel.view.TryGet();
+    const engine::CapsuleCollider* body = barrel.body.TryGet();
+    if (!view || !body || view->Exploded() || !view->Owner().ActiveInHierarchy()) continue;
+    const glm::vec3 middle = Middle(*body);
+    const glm::vec3 spine = body->GetTransform().Up() * std::max(body->Height() * 0.5f - body->Radius(), 0.0f);
+    props_.push_back(SeeProp(PropKind::barrel, *body, body->Radius(), middle - spine, middle + spine,
+                             before, realSeconds));
   }
-  for (const auto& ref : balls_) {
-    const Ball* ball = ref.TryGet();
-    if (!ball || ball->isShoot || !ball->Owner().ActiveInHierarchy()) continue;
-    props_.push_back(SeeProp(PropKind::wreckingBall, engine::Ref<engine::SceneObject>(&ball->Owner()),
-                             ball->GetTransform().Position(), kBallRadius, glm::vec3(0.0f),
-                             glm::vec3(0.0f, kChainTop, 0.0f), before, realSeconds));
+  for (const BallInCast& ball : balls_) {
+    const Ball* view = ball.view.TryGet();
+    const engine::SphereCollider* body = ball.body.TryGet();
+    if (!view || !body || view->isShoot || !view->Owner().ActiveInHierarchy()) continue;
+    // A shot on its chain releases it too.
+    glm::vec3 top = Middle(*body);
+    if (const engine::BoxCollider* chain = view->chainCollider.TryGet()) {
+      top = chain->GetTransform().TransformPoint(chain->Center() + glm::vec3(0.0f, chain->Size().y * 0.5f, 0.0f));
+    }
+    props_.push_back(SeeProp(PropKind::wreckingBall, *body, body->Radius(), Middle(*body), top, before,
+                             realSeconds));
   }
 
   for (const auto& seen : zombies_) tracks_.push_back({seen.object, seen.world, seen.screen});

@@ -4,7 +4,8 @@
 // and props on the course with their places on the screen through the main camera.
 //
 // The cast (runner, prop and reticle components) is collected by walking the loaded scenes now
-// and then, and whenever one of its members went away; places are read every frame.
+// and then, and whenever one of its members went away; places are read every frame, and the
+// bodies' shapes from their colliders.
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -15,9 +16,11 @@
 namespace engine {
 class Camera;
 class CapsuleCollider;
+class Collider;
 class Engine;
 class RectTransform;
 class SceneObject;
+class SphereCollider;
 class Transform;
 }  // namespace engine
 
@@ -32,7 +35,8 @@ class RunnerView;
 // A zombie that can be shot, or a prop that can be set off.
 struct SeenTarget {
   engine::Ref<engine::SceneObject> object;
-  glm::vec3 world{0.0f};        // the point to aim at
+  glm::vec3 world{0.0f};        // the point to aim at: the middle of its body
+  float radius = 0.0f;          // how wide the body is, world units
   glm::vec3 velocity{0.0f};     // world units a real second, from the previous look
   glm::vec2 screen{0.0f};       // that point on the screen, pixels
   glm::vec2 screenVelocity{0.0f};  // pixels a frame, from the previous look
@@ -47,7 +51,7 @@ enum class PropKind { barrel, wreckingBall };
 struct SeenProp : SeenTarget {
   PropKind kind = PropKind::barrel;
   // The ends of the stretch of the screen the prop covers, `screenRadius` either side: a barrel
-  // from its foot to its lid, a ball from its middle to the top of its chain.
+  // from near its foot to near its lid, a ball from its middle to the top of its chain.
   glm::vec2 screenBottom{0.0f};
   glm::vec2 screenTop{0.0f};
 };
@@ -79,11 +83,21 @@ class Sight {
   const std::vector<SeenTarget>& Shields() const { return shields_; }
   // Barrels still whole and wrecking balls still hanging.
   const std::vector<SeenProp>& Props() const { return props_; }
+  // How fast things fall, world units a second squared (downward).
+  float Gravity() const { return gravity_; }
 
  private:
   struct RunnerInCast {
     engine::Ref<RunnerView> view;
     engine::Ref<engine::CapsuleCollider> body;
+  };
+  struct BarrelInCast {
+    engine::Ref<BarrelView> view;
+    engine::Ref<engine::CapsuleCollider> body;
+  };
+  struct BallInCast {
+    engine::Ref<Ball> view;
+    engine::Ref<engine::SphereCollider> body;
   };
   // What was seen of a target at the previous look, to tell how it moves.
   struct Track {
@@ -97,17 +111,18 @@ class Sight {
   void ReadScreens();
   void ReadReticle();
   void ReadCourse(engine::Engine& engine);
-  SeenTarget See(engine::Ref<engine::SceneObject> object, glm::vec3 world, float radius,
-                 const std::vector<Track>& before, float realSeconds) const;
-  SeenProp SeeProp(PropKind kind, engine::Ref<engine::SceneObject> object, glm::vec3 world,
-                   float radius, glm::vec3 below, glm::vec3 above, const std::vector<Track>& before,
-                   float realSeconds) const;
+  // A body whose middle is the collider's centre.
+  SeenTarget See(const engine::Collider& body, float radius, const std::vector<Track>& before,
+                 float realSeconds) const;
+  SeenProp SeeProp(PropKind kind, const engine::Collider& body, float radius, glm::vec3 bottom,
+                   glm::vec3 top, const std::vector<Track>& before, float realSeconds) const;
   glm::vec2 ToScreen(glm::vec3 world) const;
 
   uint64_t castFrame_ = 0;
   std::vector<RunnerInCast> runners_;
-  std::vector<engine::Ref<BarrelView>> barrels_;
-  std::vector<engine::Ref<Ball>> balls_;
+  std::vector<BarrelInCast> barrels_;
+  std::vector<BallInCast> balls_;
+  float gravity_ = 9.81f;
   engine::Ref<FinishView> finish_;
   engine::Ref<AimView> aim_;
   engine::Ref<engine::RectTransform> aimRect_;

@@ -6,6 +6,7 @@
 
 #include "autoplay/keep_out.h"
 #include "autoplay/reticle_steering.h"
+#include "shooting/ball.h"
 #include "shooting/barrel_view.h"
 
 namespace evac {
@@ -18,9 +19,6 @@ constexpr int kBarrelBunch = 4;
 // A falling ball crushes what is under it, and a little around.
 constexpr float kBallReach = 2.4f;
 constexpr int kBallBunch = 2;
-constexpr float kBallRadius = 1.2f;
-constexpr float kBallPush = 3.0f;  // its push downwards on release, units a second
-constexpr float kGravity = 9.81f;
 // The time a shot takes to land once the reticle is on its way, on top of the travel.
 constexpr float kShotDelaySeconds = 0.15f;
 
@@ -63,12 +61,14 @@ float TravelSeconds(const Sight& sight, const SeenTarget& target) {
   return pixels / ReticleSteering::TopSpeed(sight.Canvas()) + kShotDelaySeconds;
 }
 
-// Seconds a released ball takes to come down onto the zombies' heads... feet, near enough.
+// Seconds a released ball takes to come down to the middle of the zombies' bodies.
 float FallSeconds(const Sight& sight, const SeenTarget& ball) {
-  float ground = ball.world.y - kBallRadius;
-  for (const SeenTarget& zombie : sight.Zombies()) ground = std::min(ground, zombie.world.y - 1.0f);
-  const float drop = std::max(ball.world.y - kBallRadius - ground, 0.0f);
-  return (-kBallPush + std::sqrt(kBallPush * kBallPush + 2.0f * kGravity * drop)) / kGravity;
+  float below = ball.world.y - ball.radius;
+  for (const SeenTarget& zombie : sight.Zombies()) below = std::min(below, zombie.world.y);
+  const float drop = std::max(ball.world.y - ball.radius - below, 0.0f);
+  const float push = -Ball::kReleasePush.y;
+  const float gravity = std::max(sight.Gravity(), 0.1f);
+  return (-push + std::sqrt(push * push + 2.0f * gravity * drop)) / gravity;
 }
 
 int Worth(const Sight& sight, const SeenProp& prop) {
