@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "autoplay/auto_player.h"
+#include "bench/shipped_levels.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
 #include "engine/ui/scripted_input.h"
@@ -28,31 +29,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::filesystem::path kContent = std::filesystem::path(EVAC_SOURCE_DIR) / "content";
 constexpr int kSkipFrames = 60;        // the start prompt and the tap
 constexpr int kMeasuredFrames = 1800;  // thirty seconds of play
 constexpr int kPlays = 3;
 constexpr double kLimit = 1.3;
-
-// The index, in level order, of the description with the most runners.
-int LargestLevel(std::string& name) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kContent / "Levels")) {
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  int best = 0;
-  size_t most = 0;
-  for (size_t i = 0; i < files.size(); ++i) {
-    const size_t runners = nlohmann::json::parse(std::ifstream(files[i])).at("runners").size();
-    if (runners > most) {
-      most = runners;
-      best = static_cast<int>(i);
-      name = files[i].stem().string() + " (" + std::to_string(runners) + " runners)";
-    }
-  }
-  return best;
-}
 
 struct Play {
   double meanMs = 0;
@@ -62,11 +42,7 @@ struct Play {
 
 Play PlayLevel(int level, bool autoplay) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-autoplay-bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
-                                {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
-  std::ofstream(data / "prefs.json") << nlohmann::json{{"saved", saved.dump()}}.dump();
+  bench::PrepareDataDir(data, level);
 
   Play play;
   {
@@ -77,7 +53,7 @@ Play PlayLevel(int level, bool autoplay) {
       if (record["type"] == "shot") ++play.shots;
       if (record["type"] == "kill") ++play.kills;
     });
-    evac::BootGame(engine, kContent);
+    evac::BootGame(engine, bench::kContent);
     if (autoplay) {
       evac::AddAutoPlayer(engine);
     } else {
@@ -106,7 +82,7 @@ Play Best(int level, bool autoplay) {
 
 int main() {
   std::string levelName;
-  const int level = LargestLevel(levelName);
+  const int level = bench::LargestLevel(levelName);
   const Play idle = Best(level, false);
   const Play firing = Best(level, true);
   const double ratio = firing.meanMs / idle.meanMs;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shipped_levels.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -27,28 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const std::filesystem::path kContent = std::filesystem::path(EVAC_SOURCE_DIR) / "content";
-
-// The index, in level order, of the description with the most runners.
-int LargestLevel(std::string& name) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(kContent / "Levels")) {
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  int best = 0;
-  size_t most = 0;
-  for (size_t i = 0; i < files.size(); ++i) {
-    const size_t runners = nlohmann::json::parse(std::ifstream(files[i])).at("runners").size();
-    if (runners > most) {
-      most = runners;
-      best = static_cast<int>(i);
-      name = files[i].stem().string() + " (" + std::to_string(runners) + " runners)";
-    }
-  }
-  return best;
-}
 
 struct Summary {
   double mean = 0, p50 = 0, p95 = 0, max = 0;
@@ -75,14 +54,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
   std::string levelName;
-  const int level = LargestLevel(levelName);
+  const int level = bench::LargestLevel(levelName);
 
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-windowed-bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
-                                {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
-  std::ofstream(data / "prefs.json") << nlohmann::json{{"saved", saved.dump()}}.dump();
+  bench::PrepareDataDir(data, level);
 
   engine::EngineOptions options;
   options.dataDir = data;
@@ -95,7 +70,7 @@ int main(int argc, char** argv) {
     windowOptions.vsync = false;
     window = std::make_unique<engine::SdlWindow>(windowOptions);
     renderer = std::make_unique<engine::GlRenderer>(engine, window->Api());
-    evac::BootGame(engine, kContent);
+    evac::BootGame(engine, bench::kContent);
   } catch (const std::exception& e) {
     std::cerr << "windowed frame benchmark: " << e.what() << "\n";
     return 1;

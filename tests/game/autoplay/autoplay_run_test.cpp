@@ -52,6 +52,14 @@ bool Reached(const GameRun& game, const std::string& state, size_t times = 1) {
   return count >= times;
 }
 
+// Starts the first level with a tap and lets the horde catch everyone.
+void LoseTheFirstLevel(GameRun& game) {
+  game.Start();
+  game.Headless().RunMs(500);
+  game.Tap();
+  RunUntil(game, [&] { return Reached(game, "GAMEOVER"); }, 90'000);
+}
+
 TEST(AutoplayRun, FromAFreshDataFolderItPlaysTheLevelsInOrderAndOnIntoTheSecondLoop) {
   test::TempDir dir;
   const fs::path data = dir.Path() / "data";
@@ -87,10 +95,7 @@ TEST(AutoplayRun, FromAFreshDataFolderItPlaysTheLevelsInOrderAndOnIntoTheSecondL
 
 TEST(AutoplayRun, AfterAScriptedLossAndRetryItWinsTheLevelAndTheQuitIsALeave) {
   GameRun game;
-  game.Start();
-  game.Headless().RunMs(500);
-  game.Tap();
-  RunUntil(game, [&] { return Reached(game, "GAMEOVER"); }, 90'000);
+  LoseTheFirstLevel(game);
   RunUntil(game, [&] { return engine::FindUiObjectCentre(game.Engine(), "RetryButton").has_value(); }, 3000);
   auto& input = game.Engine().GetSystem<engine::Input>();
   input.Down(0, *engine::FindUiObjectCentre(game.Engine(), "RetryButton"));
@@ -127,10 +132,7 @@ TEST(AutoplayRun, AfterAScriptedLossAndRetryItWinsTheLevelAndTheQuitIsALeave) {
 
 TEST(AutoplayRun, ItTapsTheLossScreensButtonOnceItShowsAndPlaysTheLevelAgain) {
   GameRun game;
-  game.Start();
-  game.Headless().RunMs(500);
-  game.Tap();
-  RunUntil(game, [&] { return Reached(game, "GAMEOVER"); }, 90'000);
+  LoseTheFirstLevel(game);
   const size_t before = game.Records("input").size();
   AddAutoPlayer(game.Engine());
   RunUntil(game, [&] { return Reached(game, "PLAY", 2); }, 10'000);

@@ -3,7 +3,6 @@
 // pointer moved as a person's finger would.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,20 +17,6 @@ namespace {
 
 using test::GameRun;
 
-int ShippedLevelCount() {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(test::GameContentDir() / "Levels")) {
-    count += entry.path().extension() == ".json" ? 1 : 0;
-  }
-  return count;
-}
-
-nlohmann::json SavedAt(int level) {
-  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
-                                {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
-  return {{"saved", saved.dump()}};
-}
-
 int64_t FirstMs(const GameRun& game, const std::string& state) {
   for (const auto& record : game.Records("state")) {
     if (record["value"] == state) return record["ms"].get<int64_t>();
@@ -43,7 +28,7 @@ class AutoplayWinsTest : public testing::TestWithParam<int> {};
 
 TEST_P(AutoplayWinsTest, EveryShippedLevelIsWonAndTheNextOneStored) {
   const int level = GetParam();
-  GameRun game(SavedAt(level));
+  GameRun game(test::SavedAtLevel(level));
   AddAutoPlayer(game.Engine());
   game.Start();
   // Up to the next level's start prompt, which the win screen's button brings.
@@ -71,7 +56,7 @@ TEST_P(AutoplayWinsTest, EveryShippedLevelIsWonAndTheNextOneStored) {
   EXPECT_GT(game.Records("kill").size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayWinsTest, testing::Range(0, ShippedLevelCount()));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayWinsTest, testing::Range(0, test::ShippedLevelCount()));
 
 }  // namespace
 }  // namespace evac

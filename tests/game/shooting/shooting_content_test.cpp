@@ -34,12 +34,6 @@ std::vector<engine::Ref<T>> Everywhere(engine::Engine& e) {
   return found;
 }
 
-json SavedAt(int level) {
-  json saved = {{"level", level}, {"levelCounter", 0}, {"coins", 0},
-                {"forwardLevel", 0}, {"upwardLevel", 0}, {"coinsLevel", 0}};
-  return {{"saved", saved.dump()}};
-}
-
 TEST(ShootingContent, ATemplateListWithoutTheGunBarrelOrWreckingBallStopsTheStart) {
   for (const char* field : {"gunView", "barrelView", "wreckingBall"}) {
     ContentCopy content;
@@ -76,14 +70,14 @@ TEST(ShootingContent, TheHudCentresItsReticleAndFiresWhileTheFingerIsHeld) {
 }
 
 TEST(ShootingContent, TheShippedLevelsPlaceTheirBarrelsAndWreckingBalls) {
-  for (int level : {0, 1, 2}) {
+  for (int level = 0; level < test::ShippedLevelCount(); ++level) {
     const json description = json::parse(std::ifstream(
         test::GameContentDir() / "Levels" / ("Level" + std::to_string(level + 1) + ".json")));
     auto place = [](const json& record) {
       const auto p = record["position"].get<std::vector<float>>();
       return glm::vec3(p[0], p[1], p[2]);
     };
-    GameRun game(SavedAt(level));
+    GameRun game(test::SavedAtLevel(level));
     game.Start();
     auto barrels = Everywhere<BarrelView>(game.Engine());
     ASSERT_EQ(barrels.size(), description["barrels"].size()) << level;
