@@ -88,8 +88,9 @@ glm::vec2 AutoPlayer::PlaceToPutDown(glm::vec2 towards) {
   const glm::vec2 canvas = sight_.Canvas();
   const glm::vec2 centre = canvas * 0.5f;
   const float length = glm::length(towards);
-  const glm::vec2 back =
-      length > 0.0f ? towards / length * (kComebackShare * std::min(canvas.x, canvas.y)) : glm::vec2(0.0f);
+  const glm::vec2 back = length > 0.0f
+                             ? towards / length * (kComebackShare * std::min(canvas.x, canvas.y))
+                             : glm::vec2(0.0f);
   // Never onto a button: a finger put down to drag is not meant to press anything.
   auto& events = engine_.GetSystem<engine::EventSystem>();
   for (const glm::vec2 place : {centre - back, centre, centre - glm::vec2(0.0f, 0.1f * canvas.y)}) {

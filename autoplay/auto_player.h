@@ -46,9 +46,9 @@ class AutoPlayer : public engine::InputSource {
   ReticleSteering steering_;
   TargetChoice choice_;
   std::optional<glm::vec2> screenShown_;  // the tap place of the screen being reacted to
-  double screenShownAtMs_ = 0.0;           // when it came up, or when it was last tapped
-  bool tapping_ = false;                   // the finger went down for a tap: up it comes next
-  double clearSinceMs_ = 0.0;              // the reticle was last off every prop to spare
+  double screenShownAtMs_ = 0.0;          // when it came up, or when it was last tapped
+  bool tapping_ = false;                  // the finger went down for a tap: up it comes next
+  double clearSinceMs_ = 0.0;             // the reticle was last off every prop to spare
 };
 
 // Lets the built-in player play on this engine from its next frame on.

@@ -19,7 +19,9 @@ glm::vec2 ScreenCapsule::Nearest(glm::vec2 point) const {
   return from + spine * t;
 }
 
-bool ScreenCapsule::Holds(glm::vec2 point) const { return glm::distance(point, Nearest(point)) < radius; }
+bool ScreenCapsule::Holds(glm::vec2 point) const {
+  return glm::distance(point, Nearest(point)) < radius;
+}
 
 glm::vec2 ScreenCapsule::PushOut(glm::vec2 point) const {
   const glm::vec2 nearest = Nearest(point);
@@ -47,7 +49,8 @@ std::vector<ScreenCapsule> PropsToSpare(const Sight& sight,
 }
 
 bool AnyHolds(const std::vector<ScreenCapsule>& capsules, glm::vec2 point) {
-  return std::any_of(capsules.begin(), capsules.end(), [point](const ScreenCapsule& c) { return c.Holds(point); });
+  return std::any_of(capsules.begin(), capsules.end(),
+                     [point](const ScreenCapsule& c) { return c.Holds(point); });
 }
 
 }  // namespace evac

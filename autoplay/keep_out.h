@@ -24,7 +24,8 @@ struct ScreenCapsule {
 };
 
 // Every prop in front of the camera except `target`, with room for the reticle's own lag.
-std::vector<ScreenCapsule> PropsToSpare(const Sight& sight, const engine::Ref<engine::SceneObject>& target);
+std::vector<ScreenCapsule> PropsToSpare(const Sight& sight,
+                                        const engine::Ref<engine::SceneObject>& target);
 
 bool AnyHolds(const std::vector<ScreenCapsule>& capsules, glm::vec2 point);
 

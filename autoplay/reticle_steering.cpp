@@ -39,15 +39,18 @@ glm::vec2 RoundCapsules(glm::vec2 from, glm::vec2 step, const std::vector<Screen
 }  // namespace
 
 float ReticleSteering::TopSpeed(glm::vec2 canvas) {
-  return kTopSpeed * std::hypot(canvas.x, canvas.y) / std::hypot(kDefaultCanvas.x, kDefaultCanvas.y);
+  return kTopSpeed * std::hypot(canvas.x, canvas.y) /
+         std::hypot(kDefaultCanvas.x, kDefaultCanvas.y);
 }
 
 glm::vec2 ReticleSteering::FingerStep(const SeenReticle& reticle, glm::vec2 aim,
-                                      glm::vec2 aimVelocity, const std::vector<ScreenCapsule>& keepOut,
-                                      glm::vec2 canvas, float seconds) {
+                                      glm::vec2 aimVelocity,
+                                      const std::vector<ScreenCapsule>& keepOut, glm::vec2 canvas,
+                                      float seconds) {
   const glm::vec2 place = reticle.position;
   heading_ = place;
-  if (lastPlace_ && reticle.lag >= kReadableLag) heading_ = *lastPlace_ + (place - *lastPlace_) / reticle.lag;
+  if (lastPlace_ && reticle.lag >= kReadableLag)
+    heading_ = *lastPlace_ + (place - *lastPlace_) / reticle.lag;
   lastPlace_ = place;
   if (reticle.gain <= 0.0f || seconds <= 0.0f) return glm::vec2(0.0f);
 
@@ -56,7 +59,8 @@ glm::vec2 ReticleSteering::FingerStep(const SeenReticle& reticle, glm::vec2 aim,
   const float lead = 1.0f / std::max(reticle.lag, kReadableLag);
   const glm::vec2 wanted = glm::clamp(aim + aimVelocity * lead, glm::vec2(0.0f), canvas);
   const float longest = TopSpeed(canvas) * seconds * kSpeedMargin;
-  const glm::vec2 step = RoundCapsules(heading_, Shortened(wanted - heading_, longest), keepOut, longest);
+  const glm::vec2 step =
+      RoundCapsules(heading_, Shortened(wanted - heading_, longest), keepOut, longest);
   return step / reticle.gain;
 }
 

@@ -48,10 +48,13 @@ std::optional<glm::vec2> CentreIfShown(const engine::Ref<engine::SceneObject>& o
 
 template <class Cast>
 bool AnyGone(const std::vector<Cast>& cast) {
-  return std::any_of(cast.begin(), cast.end(), [](const auto& member) { return !member.view || !member.body; });
+  return std::any_of(cast.begin(), cast.end(),
+                     [](const auto& member) { return !member.view || !member.body; });
 }
 
-glm::vec3 Middle(const engine::Collider& body) { return body.GetTransform().TransformPoint(body.Center()); }
+glm::vec3 Middle(const engine::Collider& body) {
+  return body.GetTransform().TransformPoint(body.Center());
+}
 
 }  // namespace
 
@@ -153,7 +156,8 @@ SeenTarget Sight::See(const engine::Collider& body, float radius, const std::vec
   seen.radius = radius;
   const glm::vec3 screen = camera_->WorldToScreen(seen.world);
   seen.screen = {screen.x, screen.y};
-  seen.screenRadius = glm::distance(ToScreen(seen.world + camera_->GetTransform().Right() * radius), seen.screen);
+  seen.screenRadius =
+      glm::distance(ToScreen(seen.world + camera_->GetTransform().Right() * radius), seen.screen);
   seen.depth = screen.z;
   seen.inFront = screen.z > camera_->nearClip;
   seen.onScreen = seen.inFront && seen.screen.x >= kScreenMargin &&
@@ -205,9 +209,10 @@ void Sight::ReadCourse(engine::Engine& engine) {
     const engine::CapsuleCollider* body = barrel.body.TryGet();
     if (!view || !body || view->Exploded() || !view->Owner().ActiveInHierarchy()) continue;
     const glm::vec3 middle = Middle(*body);
-    const glm::vec3 spine = body->GetTransform().Up() * std::max(body->Height() * 0.5f - body->Radius(), 0.0f);
-    props_.push_back(SeeProp(PropKind::barrel, *body, body->Radius(), middle - spine, middle + spine,
-                             before, realSeconds));
+    const glm::vec3 spine =
+        body->GetTransform().Up() * std::max(body->Height() * 0.5f - body->Radius(), 0.0f);
+    props_.push_back(SeeProp(PropKind::barrel, *body, body->Radius(), middle - spine,
+                             middle + spine, before, realSeconds));
   }
   for (const BallInCast& ball : balls_) {
     const Ball* view = ball.view.TryGet();
@@ -216,10 +221,11 @@ void Sight::ReadCourse(engine::Engine& engine) {
     // A shot on its chain releases it too.
     glm::vec3 top = Middle(*body);
     if (const engine::BoxCollider* chain = view->chainCollider.TryGet()) {
-      top = chain->GetTransform().TransformPoint(chain->Center() + glm::vec3(0.0f, chain->Size().y * 0.5f, 0.0f));
+      top = chain->GetTransform().TransformPoint(chain->Center() +
+                                                 glm::vec3(0.0f, chain->Size().y * 0.5f, 0.0f));
     }
-    props_.push_back(SeeProp(PropKind::wreckingBall, *body, body->Radius(), Middle(*body), top, before,
-                             realSeconds));
+    props_.push_back(SeeProp(PropKind::wreckingBall, *body, body->Radius(), Middle(*body), top,
+                             before, realSeconds));
   }
 
   for (const auto& seen : zombies_) tracks_.push_back({seen.object, seen.world, seen.screen});

@@ -35,15 +35,15 @@ class RunnerView;
 // A zombie that can be shot, or a prop that can be set off.
 struct SeenTarget {
   engine::Ref<engine::SceneObject> object;
-  glm::vec3 world{0.0f};        // the point to aim at: the middle of its body
-  float radius = 0.0f;          // how wide the body is, world units
-  glm::vec3 velocity{0.0f};     // world units a real second, from the previous look
-  glm::vec2 screen{0.0f};       // that point on the screen, pixels
+  glm::vec3 world{0.0f};           // the point to aim at: the middle of its body
+  float radius = 0.0f;             // how wide the body is, world units
+  glm::vec3 velocity{0.0f};        // world units a real second, from the previous look
+  glm::vec2 screen{0.0f};          // that point on the screen, pixels
   glm::vec2 screenVelocity{0.0f};  // pixels a frame, from the previous look
-  float screenRadius = 0.0f;    // how wide the body looks there, pixels
-  float depth = 0.0f;           // distance in front of the camera, world units
-  bool inFront = false;         // in front of the camera
-  bool onScreen = false;        // in front of the camera and inside the canvas
+  float screenRadius = 0.0f;       // how wide the body looks there, pixels
+  float depth = 0.0f;              // distance in front of the camera, world units
+  bool inFront = false;            // in front of the camera
+  bool onScreen = false;           // in front of the camera and inside the canvas
 };
 
 enum class PropKind { barrel, wreckingBall };

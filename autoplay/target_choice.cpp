@@ -40,11 +40,12 @@ constexpr float kBodyTallness = 2.2f;
 
 // Whether a shield stands between the camera and the zombie's chest.
 bool Hidden(const Sight& sight, const SeenTarget& zombie) {
-  return std::any_of(sight.Shields().begin(), sight.Shields().end(), [&zombie](const SeenTarget& shield) {
-    if (!shield.inFront || shield.depth >= zombie.depth) return false;
-    const glm::vec2 off = glm::abs(shield.screen - zombie.screen);
-    return off.x < shield.screenRadius && off.y < shield.screenRadius * kBodyTallness;
-  });
+  return std::any_of(
+      sight.Shields().begin(), sight.Shields().end(), [&zombie](const SeenTarget& shield) {
+        if (!shield.inFront || shield.depth >= zombie.depth) return false;
+        const glm::vec2 off = glm::abs(shield.screen - zombie.screen);
+        return off.x < shield.screenRadius && off.y < shield.screenRadius * kBodyTallness;
+      });
 }
 
 // How many zombies will stand within `reach` of `point` after `seconds`.
@@ -77,7 +78,9 @@ int Worth(const Sight& sight, const SeenProp& prop) {
   return Bunch(sight, prop.world, kBallReach, travel + FallSeconds(sight, prop));
 }
 
-int Needed(const SeenProp& prop) { return prop.kind == PropKind::barrel ? kBarrelBunch : kBallBunch; }
+int Needed(const SeenProp& prop) {
+  return prop.kind == PropKind::barrel ? kBarrelBunch : kBallBunch;
+}
 
 }  // namespace
 

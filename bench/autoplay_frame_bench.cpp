@@ -8,6 +8,8 @@
 //
 // Usage: evac_bench_autoplay_frame_bench
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,7 +43,9 @@ struct Play {
 };
 
 Play PlayLevel(int level, bool autoplay) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-autoplay-bench";
+  // Of this process alone: runs side by side keep out of each other's way.
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("evac-autoplay-bench-" + std::to_string(getpid()));
   bench::PrepareDataDir(data, level);
 
   Play play;
@@ -62,7 +66,8 @@ Play PlayLevel(int level, bool autoplay) {
     for (int i = 0; i < kSkipFrames; ++i) engine.RunFrame();
     const auto started = Clock::now();
     for (int i = 0; i < kMeasuredFrames; ++i) engine.RunFrame();
-    play.meanMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count() / kMeasuredFrames;
+    play.meanMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - started).count() / kMeasuredFrames;
     engine.Shutdown();
   }
   std::filesystem::remove_all(data);
@@ -88,10 +93,11 @@ int main() {
   const double ratio = firing.meanMs / idle.meanMs;
   std::printf("headless frames of %s, %d frames from %d in, best of %d plays\n", levelName.c_str(),
               kMeasuredFrames, kSkipFrames, kPlays);
-  std::printf("%-34s %8.3f ms/frame  (%d shots, %d kills)\n", "without shooting", idle.meanMs, idle.shots,
-              idle.kills);
-  std::printf("%-34s %8.3f ms/frame  (%d shots, %d kills)\n", "the built-in player firing", firing.meanMs,
-              firing.shots, firing.kills);
-  std::printf("ratio %.2f (limit %.1f): %s\n", ratio, kLimit, ratio <= kLimit ? "within" : "OVER THE LIMIT");
+  std::printf("%-34s %8.3f ms/frame  (%d shots, %d kills)\n", "without shooting", idle.meanMs,
+              idle.shots, idle.kills);
+  std::printf("%-34s %8.3f ms/frame  (%d shots, %d kills)\n", "the built-in player firing",
+              firing.meanMs, firing.shots, firing.kills);
+  std::printf("ratio %.2f (limit %.1f): %s\n", ratio, kLimit,
+              ratio <= kLimit ? "within" : "OVER THE LIMIT");
   return ratio <= kLimit ? 0 : 1;
 }

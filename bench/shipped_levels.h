@@ -37,7 +37,7 @@ inline int LargestLevel(std::string& name) {
 inline void PrepareDataDir(const std::filesystem::path& data, int level) {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
-  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
+  const nlohmann::json saved = {{"level", level},    {"levelCounter", 0}, {"coins", 0},
                                 {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
   std::ofstream(data / "prefs.json") << nlohmann::json{{"saved", saved.dump()}}.dump();
 }

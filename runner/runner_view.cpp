@@ -135,7 +135,8 @@ void RunnerView::NextTarget(int i) {
   // One rescued before its turn, or shot down after its catch, waits no more: the crowd passes
   // it over rather than stand for ever where it stood.
   size_t next = static_cast<size_t>(std::max(i, 0));
-  while (next < toRescue.size() && !(toRescue[next].TryGet() && toRescue[next]->isWaiting())) ++next;
+  auto waits = [&toRescue](size_t k) { return toRescue[k].TryGet() && toRescue[k]->isWaiting(); };
+  while (next < toRescue.size() && !waits(next)) ++next;
   if (i < 0 || next >= toRescue.size()) {
     agent->SetDestination(_ctx.finishPlace);
     return;

@@ -6,6 +6,8 @@
 // Usage: evac_soak [levels]   (default 200; the early figure is taken after level 20, or after
 // the tenth of the levels when fewer are asked for)
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +40,9 @@ long PeakRssKb() {
 int main(int argc, char** argv) {
   const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const int early = levels >= 200 ? 20 : std::max(1, levels / 10);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-soak";
+  // Of this process alone: runs side by side keep out of each other's way.
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("evac-soak-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
 
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
     engine.GetLog().AddSink([&](const engine::LogLine& line) {
       if (line.level == engine::LogLevel::Info) return;
       ++errors;
-      std::fprintf(stderr, "soak: %s line: %s\n", engine::LogLevelName(line.level), line.text.c_str());
+      std::fprintf(stderr, "soak: %s line: %s\n", engine::LogLevelName(line.level),
+                   line.text.c_str());
     });
     evac::BootGame(engine, kContent);
     evac::AddAutoPlayer(engine);
@@ -77,8 +82,8 @@ int main(int argc, char** argv) {
       }
       if (played == early) earlyPeak = PeakRssKb();
       if (played % 20 == 0 || played == levels) {
-        std::printf("level %3d: %3d won, peak memory %ld kB, %.0f s of play\n", played, wins, PeakRssKb(),
-                    engine.GetTime().realtime);
+        std::printf("level %3d: %3d won, peak memory %ld kB, %.0f s of play\n", played, wins,
+                    PeakRssKb(), engine.GetTime().realtime);
         std::fflush(stdout);
       }
     }
@@ -87,11 +92,14 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(data);
 
-  const double growth = earlyPeak > 0 ? static_cast<double>(endPeak) / static_cast<double>(earlyPeak) : 0.0;
-  std::printf("%d levels played, %d won; peak memory after level %d: %ld kB, after level %d: %ld kB "
-              "(%+.1f%%); %d error lines\n",
-              played, wins, early, earlyPeak, played, endPeak, (growth - 1.0) * 100.0, errors);
-  if (stuck) std::printf("soak: level %d did not end within %.0f s\n", played + 1, kLongestLevelSeconds);
+  const double growth =
+      earlyPeak > 0 ? static_cast<double>(endPeak) / static_cast<double>(earlyPeak) : 0.0;
+  std::printf(
+      "%d levels played, %d won; peak memory after level %d: %ld kB, after level %d: %ld kB "
+      "(%+.1f%%); %d error lines\n",
+      played, wins, early, earlyPeak, played, endPeak, (growth - 1.0) * 100.0, errors);
+  if (stuck)
+    std::printf("soak: level %d did not end within %.0f s\n", played + 1, kLongestLevelSeconds);
   const bool ok = !stuck && errors == 0 && growth <= kGrowthLimit;
   std::printf("%s\n", ok ? "soak passed" : "SOAK FAILED");
   return ok ? 0 : 1;

@@ -57,15 +57,16 @@ void LoseTheFirstLevel(GameRun& game) {
   game.Start();
   game.Headless().RunMs(500);
   game.Tap();
-  RunUntil(game, [&] { return Reached(game, "GAMEOVER"); }, 90'000);
+  RunUntil(
+      game, [&] { return Reached(game, "GAMEOVER"); }, 90'000);
 }
 
 TEST(AutoplayRun, FromAFreshDataFolderItPlaysTheLevelsInOrderAndOnIntoTheSecondLoop) {
   test::TempDir dir;
   const fs::path data = dir.Path() / "data";
-  const std::string command = std::string("'") + EVAC_BINARY + "' --headless --autoplay --seconds 230" +
-                              " --data-dir '" + data.string() + "' --trace '" +
-                              (dir.Path() / "trace.jsonl").string() + "' > /dev/null 2>&1";
+  const std::string command =
+      std::string("'") + EVAC_BINARY + "' --headless --autoplay --seconds 230" + " --data-dir '" +
+      data.string() + "' --trace '" + (dir.Path() / "trace.jsonl").string() + "' > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
@@ -96,7 +97,9 @@ TEST(AutoplayRun, FromAFreshDataFolderItPlaysTheLevelsInOrderAndOnIntoTheSecondL
 TEST(AutoplayRun, AfterAScriptedLossAndRetryItWinsTheLevelAndTheQuitIsALeave) {
   GameRun game;
   LoseTheFirstLevel(game);
-  RunUntil(game, [&] { return engine::FindUiObjectCentre(game.Engine(), "RetryButton").has_value(); }, 3000);
+  RunUntil(
+      game, [&] { return engine::FindUiObjectCentre(game.Engine(), "RetryButton").has_value(); },
+      3000);
   auto& input = game.Engine().GetSystem<engine::Input>();
   input.Down(0, *engine::FindUiObjectCentre(game.Engine(), "RetryButton"));
   game.Headless().RunFrames(1);
@@ -105,14 +108,17 @@ TEST(AutoplayRun, AfterAScriptedLossAndRetryItWinsTheLevelAndTheQuitIsALeave) {
   ASSERT_EQ(game.States().back(), "START");
 
   AddAutoPlayer(game.Engine());
-  RunUntil(game, [&] { return Reached(game, "FINISH"); }, 90'000);
+  RunUntil(
+      game, [&] { return Reached(game, "FINISH"); }, 90'000);
   game.Engine().Shutdown();
 
   const auto analytics = ReadLines(game.DataDir() / "analytics.jsonl");
   ASSERT_EQ(analytics.size(), 5u);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"level_start", ""}, {"level_finish", "lose"}, {"level_start", ""}, {"level_finish", "win"},
-      {"level_finish", "leave"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"level_start", ""},
+                                                                     {"level_finish", "lose"},
+                                                                     {"level_start", ""},
+                                                                     {"level_finish", "win"},
+                                                                     {"level_finish", "leave"}};
   for (size_t i = 0; i < expected.size(); ++i) {
     const ordered_json& params = analytics[i]["params"];
     EXPECT_EQ(analytics[i]["name"], expected[i].first) << i;
@@ -135,7 +141,8 @@ TEST(AutoplayRun, ItTapsTheLossScreensButtonOnceItShowsAndPlaysTheLevelAgain) {
   LoseTheFirstLevel(game);
   const size_t before = game.Records("input").size();
   AddAutoPlayer(game.Engine());
-  RunUntil(game, [&] { return Reached(game, "PLAY", 2); }, 10'000);
+  RunUntil(
+      game, [&] { return Reached(game, "PLAY", 2); }, 10'000);
 
   const auto inputs = game.Records("input");
   ASSERT_GT(inputs.size(), before);
@@ -148,7 +155,8 @@ TEST(AutoplayRun, ItTapsTheLossScreensButtonOnceItShowsAndPlaysTheLevelAgain) {
     if (record["value"] == "GAMEOVER") lostAt = record["ms"];
   }
   EXPECT_GE(press["ms"].get<int64_t>(), lostAt + 2000) << "not before the loss screen is up";
-  EXPECT_EQ(game.States(), (std::vector<std::string>{"START", "PLAY", "GAMEOVER", "START", "PLAY"}));
+  EXPECT_EQ(game.States(),
+            (std::vector<std::string>{"START", "PLAY", "GAMEOVER", "START", "PLAY"}));
 }
 
 }  // namespace

@@ -9,17 +9,17 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "autoplay/finger.h"
+#include "autoplay/reticle_steering.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
-#include "autoplay/reticle_steering.h"
 #include "flow/game_input.h"
 #include "tests/support/game_run.h"
 
@@ -30,7 +30,8 @@ inline float ShippedReticleGain() {
   const auto reticle =
       nlohmann::json::parse(std::ifstream(GameContentDir() / "Templates" / "Reticle.json"));
   for (const auto& component : reticle["components"]) {
-    if (component["type"] == "AimView") return GameInput::kDragFactor * component["sensetive"].get<float>();
+    if (component["type"] == "AimView")
+      return GameInput::kDragFactor * component["sensetive"].get<float>();
   }
   ADD_FAILURE() << "the reticle template has no AimView";
   return 1.0f;
@@ -38,15 +39,16 @@ inline float ShippedReticleGain() {
 
 // The rectangle of the UI object with that name, shown or not (an empty one when there is none).
 inline engine::PixelRect UiRect(engine::Engine& engine, const std::string& name) {
-  std::function<engine::RectTransform*(engine::SceneObject&)> find = [&](engine::SceneObject& object) {
-    if (object.Name() == name) {
-      if (auto rect = object.FindComponent<engine::RectTransform>()) return rect.TryGet();
-    }
-    for (const auto& child : object.Children()) {
-      if (auto* found = find(*child)) return found;
-    }
-    return static_cast<engine::RectTransform*>(nullptr);
-  };
+  std::function<engine::RectTransform*(engine::SceneObject&)> find =
+      [&](engine::SceneObject& object) {
+        if (object.Name() == name) {
+          if (auto rect = object.FindComponent<engine::RectTransform>()) return rect.TryGet();
+        }
+        for (const auto& child : object.Children()) {
+          if (auto* found = find(*child)) return found;
+        }
+        return static_cast<engine::RectTransform*>(nullptr);
+      };
   for (engine::Scene* scene : engine.LoadedScenes()) {
     for (const auto& root : scene->Roots()) {
       if (auto* rect = find(*root)) return rect->Rect();
@@ -57,7 +59,8 @@ inline engine::PixelRect UiRect(engine::Engine& engine, const std::string& name)
 }
 
 // The place of the last press of the finger before `beforeFrame`.
-inline glm::vec2 LastPressBefore(const std::vector<nlohmann::ordered_json>& inputs, int64_t beforeFrame) {
+inline glm::vec2 LastPressBefore(const std::vector<nlohmann::ordered_json>& inputs,
+                                 int64_t beforeFrame) {
   glm::vec2 place{-1.0f};
   for (const auto& input : inputs) {
     if (input["frame"].get<int64_t>() >= beforeFrame) break;
@@ -84,7 +87,8 @@ inline PointerStats ExpectAPersonsPointer(const std::vector<nlohmann::ordered_js
     const std::string command = input["command"];
     const glm::vec2 place(input["x"].get<float>(), input["y"].get<float>());
     const int64_t now = input["frame"].get<int64_t>();
-    EXPECT_TRUE(place.x >= 0 && place.y >= 0 && place.x <= canvas.x && place.y <= canvas.y) << input;
+    EXPECT_TRUE(place.x >= 0 && place.y >= 0 && place.x <= canvas.x && place.y <= canvas.y)
+        << input;
     if (command == "down") {
       EXPECT_FALSE(down) << "pressed while pressed: " << input;
       EXPECT_GE((now - liftedFrame) * kFrameMs, Finger::kRestMs - 1.0) << "no rest: " << input;

@@ -1,6 +1,8 @@
 // The built-in player's hand on the reticle, against a reticle that behaves as the game's does:
 // its heading moves by the finger's movement times the gain, and it covers a share of the way
 // to its heading every frame.
+#include "autoplay/reticle_steering.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "autoplay/keep_out.h"
-#include "autoplay/reticle_steering.h"
 
 namespace evac {
 namespace {
@@ -26,8 +27,9 @@ struct Reticle {
   // One frame of the hand and the reticle; returns the reticle's place.
   glm::vec2 Frame(ReticleSteering& hand, glm::vec2 aim, glm::vec2 aimVelocity,
                   const std::vector<ScreenCapsule>& keepOut = {}) {
-    const glm::vec2 finger = hand.FingerStep({.shown = true, .position = place, .gain = gain, .lag = lag},
-                                             aim, aimVelocity, keepOut, kCanvas, kFrame);
+    const glm::vec2 finger =
+        hand.FingerStep({.shown = true, .position = place, .gain = gain, .lag = lag}, aim,
+                        aimVelocity, keepOut, kCanvas, kFrame);
     heading += finger * gain;
     const glm::vec2 before = place;
     place += (heading - place) * lag;
@@ -56,7 +58,8 @@ TEST(ReticleSteering, TheReticleComesToRestOnItsAimAtAPersonsPace) {
     if (c.name == "for different gains") reticle.gain = 0.7f;
     ReticleSteering hand;
     glm::vec2 aim = c.aim;
-    for (int frame = 0; frame < c.frames; ++frame, aim += c.aimVelocity) reticle.Frame(hand, aim, c.aimVelocity);
+    for (int frame = 0; frame < c.frames; ++frame, aim += c.aimVelocity)
+      reticle.Frame(hand, aim, c.aimVelocity);
     for (int frame = 0; frame < 30; ++frame, aim += c.aimVelocity) {
       EXPECT_LT(glm::distance(reticle.Frame(hand, aim, c.aimVelocity), aim + c.aimVelocity), 3.0f)
           << c.name << ", frame " << frame;
@@ -81,7 +84,8 @@ TEST(ReticleSteering, ItGoesRoundAPropToSpareAndStillGetsThere) {
     ReticleSteering hand;
     for (int frame = 0; frame < 120; ++frame) {
       const glm::vec2 place = reticle.Frame(hand, aim, {0, 0}, {stretch});
-      EXPECT_FALSE(barrel.Holds(place)) << "frame " << frame << " at " << place.x << ", " << place.y;
+      EXPECT_FALSE(barrel.Holds(place))
+          << "frame " << frame << " at " << place.x << ", " << place.y;
     }
     EXPECT_LT(glm::distance(reticle.place, aim), 3.0f) << aim.x << ", " << aim.y;
   }
@@ -93,7 +97,8 @@ TEST(ReticleSteering, ACapsulePushesPointsOutToItsEdge) {
   EXPECT_FALSE(capsule.Holds({0, 12.5f}));
   EXPECT_EQ(capsule.PushOut({1, 5}), glm::vec2(2, 5));
   EXPECT_EQ(capsule.PushOut({0, 11}), glm::vec2(0, 12));
-  EXPECT_EQ(glm::distance(capsule.PushOut({0, 5}), glm::vec2(0, 5)), 2.0f) << "off the spine sideways";
+  EXPECT_EQ(glm::distance(capsule.PushOut({0, 5}), glm::vec2(0, 5)), 2.0f)
+      << "off the spine sideways";
   EXPECT_EQ(capsule.PushOut({5, 5}), glm::vec2(5, 5)) << "outside already";
 }
 

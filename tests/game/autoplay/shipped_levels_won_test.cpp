@@ -47,8 +47,10 @@ TEST_P(AutoplayWinsTest, EveryShippedLevelIsWonAndTheNextOneStored) {
 
   // The win screen's own button took it on, not the reward panel's above it.
   const auto starts = game.Records("state");
-  const glm::vec2 press = test::LastPressBefore(game.Records("input"), starts.back()["frame"].get<int64_t>() + 1);
-  EXPECT_TRUE(test::UiRect(game.Engine(), "NextButton").Contains(press)) << press.x << ", " << press.y;
+  const glm::vec2 press =
+      test::LastPressBefore(game.Records("input"), starts.back()["frame"].get<int64_t>() + 1);
+  EXPECT_TRUE(test::UiRect(game.Engine(), "NextButton").Contains(press))
+      << press.x << ", " << press.y;
   EXPECT_EQ(game.Engine().GetPrefs().GetInt("level", -1), level + 1);
   EXPECT_EQ(game.LogCount("error"), 0u);
   const test::PointerStats pointer = test::ExpectAPersonsPointer(game.Records("input"), {540, 960});
@@ -56,7 +58,8 @@ TEST_P(AutoplayWinsTest, EveryShippedLevelIsWonAndTheNextOneStored) {
   EXPECT_GT(game.Records("kill").size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayWinsTest, testing::Range(0, test::ShippedLevelCount()));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayWinsTest,
+                         testing::Range(0, test::ShippedLevelCount()));
 
 }  // namespace
 }  // namespace evac

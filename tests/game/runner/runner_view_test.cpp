@@ -264,7 +264,9 @@ TEST(RunnerRescue, TheCrowdPassesOverOnesThatWaitNoMore) {
   ASSERT_TRUE(r[3]->TakeShoot(DamageType::bullet));  // shot down: it can never be rescued now
   EXPECT_FALSE(r[3]->isWaiting());
   EXPECT_EQ(s.Level().rescueManIndex->Value(), 1) << "no rescue is counted for it";
-  for (size_t i : {0u, 2u}) EXPECT_EQ(r[i]->agent->Destination(), r[4]->GetTransform().Position()) << i;
+  for (size_t i : {0u, 2u}) {
+    EXPECT_EQ(r[i]->agent->Destination(), r[4]->GetTransform().Position()) << i;
+  }
   EXPECT_TRUE(s.errors.empty()) << s.errors.front();
 }
 
