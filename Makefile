@@ -4,7 +4,7 @@ WERROR ?= OFF
 ARGS   ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps release debug asan play test test-debug test-asan bench fuzz clean
+.PHONY: deps release debug asan play test test-debug test-asan bench fuzz soak clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -37,6 +37,13 @@ bench: release
 
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
+
+# Not in CI: the built-in player plays 200 levels in one process, on the release and on the
+# sanitizer build; each run reports its peak memory early and at the end, and fails on growth
+# above 5% or on any error line.
+soak: release asan
+	./build/release/evac_soak
+	./build/asan/evac_soak
 
 clean:
 	rm -rf build

@@ -22,37 +22,9 @@
 
 #include <glm/glm.hpp>
 
+#include "bench/shipped_levels.h"
+
 namespace evac::bench {
-
-struct ShippedLevel {
-  int index = 0;  // in level order
-  std::filesystem::path file;
-  nlohmann::json document;
-  size_t runners = 0;
-};
-
-inline nlohmann::json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  return nlohmann::json::parse(in);
-}
-
-// The description with the most runners, in the content's level order (sorted file names).
-inline ShippedLevel LargestShippedLevel(const std::filesystem::path& content) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(content / "Levels")) {
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  ShippedLevel best;
-  for (size_t i = 0; i < files.size(); ++i) {
-    nlohmann::json document = ReadJson(files[i]);
-    const size_t runners = document.at("runners").size();
-    if (runners > best.runners) best = {static_cast<int>(i), files[i], std::move(document), runners};
-  }
-  if (best.runners == 0) throw std::runtime_error("no shipped level has runners");
-  return best;
-}
 
 namespace stress {
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shipped_levels.h"
 #include "bench/stress_level.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
@@ -31,8 +32,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const std::filesystem::path kContent = std::filesystem::path(EVAC_SOURCE_DIR) / "content";
 
 struct Summary {
   double mean = 0, p50 = 0, p95 = 0, max = 0;
@@ -55,11 +54,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // Plays `frames` frames of the saved level `level` of `content` in a hidden window.
 int RunLevel(const std::filesystem::path& content, int level, const std::string& levelName, int frames) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-windowed-bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
-                                {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
-  std::ofstream(data / "prefs.json") << nlohmann::json{{"saved", saved.dump()}}.dump();
+  evac::bench::PrepareDataDir(data, level);
 
   engine::EngineOptions options;
   options.dataDir = data;
@@ -124,14 +119,14 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
   const int runners = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1000;
-  const evac::bench::ShippedLevel shipped = evac::bench::LargestShippedLevel(kContent);
+  const evac::bench::ShippedLevel shipped = evac::bench::LargestShippedLevel(evac::bench::kContent);
   const std::string name = shipped.file.stem().string();
   if (argc <= 2 || runners == 0) {
-    const int status = RunLevel(kContent, shipped.index, name + " (" + std::to_string(shipped.runners) + " runners)", frames);
+    const int status = RunLevel(evac::bench::kContent, shipped.index, name + " (" + std::to_string(shipped.runners) + " runners)", frames);
     if (status != 0 || runners == 0) return status;
   }
   const std::filesystem::path stress = std::filesystem::temp_directory_path() / "evac-windowed-bench-content";
-  evac::bench::WriteStressContent(kContent, stress, runners);
+  evac::bench::WriteStressContent(evac::bench::kContent, stress, runners);
   const int status = RunLevel(stress, 0, name + " grown to " + std::to_string(runners) + " runners", frames);
   std::filesystem::remove_all(stress);
   return status;

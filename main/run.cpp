@@ -12,6 +12,7 @@
 #include "engine/platform/sdl/offscreen_capture.h"
 #include "engine/platform/sdl/run_windowed.h"
 #include "engine/ui/scripted_input.h"
+#include "autoplay/auto_player.h"
 #include "main/game_boot.h"
 
 namespace evac {
@@ -113,7 +114,7 @@ int Run(const Options& options) {
       std::cerr << "evac: " << e.what() << "\n";
       return 2;
     }
-    if (options.autoplay) std::cerr << "evac: --autoplay is not available in this build\n";
+    if (options.autoplay) AddAutoPlayer(engine);
     exitCode = Present(engine, options);
     engine.Shutdown();
     engine.GetTrace().Record("quit");

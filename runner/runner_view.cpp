@@ -133,11 +133,16 @@ void RunnerView::Run() {
 void RunnerView::NextTarget(int i) {
   if (!agent || !agent->Enabled()) return;
   const TouchbleList& toRescue = *_ctx.menToRescue->Value();
-  if (i < 0 || static_cast<size_t>(i) >= toRescue.size()) {
+  // One rescued before its turn, or shot down after its catch, waits no more: the crowd passes
+  // it over rather than stand for ever where it stood.
+  size_t next = static_cast<size_t>(std::max(i, 0));
+  auto waits = [&toRescue](size_t k) { return toRescue[k].TryGet() && toRescue[k]->isWaiting(); };
+  while (next < toRescue.size() && !waits(next)) ++next;
+  if (i < 0 || next >= toRescue.size()) {
     agent->SetDestination(_ctx.finishPlace);
     return;
   }
-  agent->SetDestination(toRescue[static_cast<size_t>(i)]->GetTransform().Position());
+  agent->SetDestination(toRescue[next]->GetTransform().Position());
 }
 
 void RunnerView::UpdateZombieTraget(const std::shared_ptr<TouchbleList>& list) {
@@ -225,8 +230,8 @@ void RunnerView::EatAround() {
 }
 
 void RunnerView::Rescue() {
+  _isWaiting = false;  // first: the crowd, turning to the next one at the notification, passes it
   _ctx.oneRescued->Notify();
-  _isWaiting = false;
   // A waiting civilian caught and turned before its rescue stays a zombie: it stays on the
   // zombies' layer, where it still catches civilians (who never touch one another).
   Owner().SetLayer(_zombie ? kZombieLayer : kCivilianLayer);
@@ -269,6 +274,12 @@ bool RunnerView::TakeShoot(DamageType damageType) {
     _ctx.rewards.AddCoins(_ctx.rewards.coinsPerKill);
     _ctx.rewards.ShowText(GetTransform().Position() + glm::vec3(0.0f, kTextHeight, 0.0f),
                           "+" + std::to_string(_ctx.rewards.coinsPerKill));
+  }
+  if (_isWaiting) {
+    // Caught before anyone reached it, it can never be rescued now: whoever heads for it looks
+    // for the next one.
+    _isWaiting = false;
+    _ctx.rescueManIndex->SetValueAndForceNotify(_ctx.rescueManIndex->Value());
   }
   GetEngine().GetTrace().Record("kill", {{"runner", Owner().Name()},
                                          {"damage", ToString(damageType)},

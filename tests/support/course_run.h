@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ inline nlohmann::json RunnerAt(float x, float z, const char* type = "man") {
           {"party", 0}};
 }
 
-// The content with Level1's course and props as the only level, its runners replaced.
-inline void OnlyLevel1(const ContentCopy& content, const nlohmann::json& runners) {
+// The content with Level1's course and props as the only level, its runners replaced, and its
+// barrels too when `barrels` is given.
+inline void OnlyLevel1(const ContentCopy& content, const nlohmann::json& runners,
+                       const std::optional<nlohmann::json>& barrels = std::nullopt) {
   auto level = nlohmann::json::parse(std::ifstream(GameContentDir() / "Levels/Level1.json"));
   level["runners"] = runners;
+  if (barrels) level["barrels"] = *barrels;
   content.Remove("Levels/Level2.json");
   content.Remove("Levels/Level3.json");
   content.Write("build.json", R"({"scenes": ["Main", "Level1"]})");

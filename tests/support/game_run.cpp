@@ -12,6 +12,20 @@ namespace evac::test {
 
 namespace fs = std::filesystem;
 
+int ShippedLevelCount() {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(GameContentDir() / "Levels")) {
+    count += entry.path().extension() == ".json" ? 1 : 0;
+  }
+  return count;
+}
+
+nlohmann::json SavedAtLevel(int level) {
+  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
+                                {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
+  return {{"saved", saved.dump()}};
+}
+
 ContentCopy::ContentCopy() { fs::copy(GameContentDir(), dir_.Path(), fs::copy_options::recursive); }
 
 void ContentCopy::Write(const std::string& relative, const std::string& text) const {

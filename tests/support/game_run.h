@@ -17,6 +17,11 @@ namespace evac::test {
 // The source tree's content folder. (Inline: EVAC_SOURCE_DIR is defined for the tests only.)
 inline std::filesystem::path GameContentDir() { return std::filesystem::path(EVAC_SOURCE_DIR) / "content"; }
 
+// How many level descriptions the game ships.
+int ShippedLevelCount();
+// Stored settings whose saved player data starts the game at that level index.
+nlohmann::json SavedAtLevel(int level);
+
 // A copy of the game's content folder that a test may change.
 class ContentCopy {
  public:

@@ -12,25 +12,13 @@
 namespace {
 
 using evac::test::GameRun;
-
-int ShippedLevelCount() {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(evac::test::GameContentDir() / "Levels")) {
-    count += entry.path().extension() == ".json" ? 1 : 0;
-  }
-  return count;
-}
-
-nlohmann::json SavedAt(int level) {
-  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
-                                {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
-  return {{"saved", saved.dump()}};
-}
+using evac::test::SavedAtLevel;
+using evac::test::ShippedLevelCount;
 
 class ShippedLevelTest : public testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevelTest, IsLostWithoutShootingWithinNinetySeconds) {
-  GameRun game(SavedAt(GetParam()));
+  GameRun game(SavedAtLevel(GetParam()));
   game.Start();
   game.Headless().RunMs(500);
   game.Tap();

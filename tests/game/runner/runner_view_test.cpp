@@ -236,6 +236,42 @@ TEST(RunnerRescue, ACaughtWaitingCivilianKeepsWaitingAndIsStillRescuedAsAZombie)
   EXPECT_EQ(r[1]->type, kZombie);
 }
 
+// The crowd heads for the entry of the rescue order that the count of rescues points at; one
+// that waits no more must not hold it there, or a level whose zombies are all shot never ends.
+TEST(RunnerRescue, TheCrowdPassesOverOnesThatWaitNoMore) {
+  CrowdScenario s;
+  s.Build({.runners = {
+      {.position = {0, 0, 0}},                                // 0: runs
+      {.position = {0, 0, 10}, .state = kWaiting},            // 1: first in the order
+      {.position = {3, 0, 12}, .state = kWaiting},            // 2: second
+      {.position = {0, 0, 30}, .state = kWaiting},            // 3: third
+      {.position = {0, 0, 40}, .state = kWaiting},            // 4: fourth
+      {.position = {0, 0, -30}, .type = kZombie, .party = 1}, // never starts
+  },
+           .finish = {0, 0, 60}});
+  auto r = s.Runners();
+  s.gameState->SetValue(GameState::PLAY);
+  s.engine.RunFrames(1);
+
+  r[2]->Touch(AsTouchble(r[0]));  // rescued before its turn: the count now points at it
+  ASSERT_EQ(s.Level().rescueManIndex->Value(), 1);
+  EXPECT_EQ(r[0]->agent->Destination(), r[3]->GetTransform().Position());
+
+  r[1]->Touch(AsTouchble(r[5]));  // the first is caught where it waits...
+  s.engine.RunMs(400);
+  ASSERT_TRUE(r[1]->zombie() && r[1]->isWaiting());
+  r[3]->Touch(AsTouchble(r[1]));  // ...and, still counted as waiting, catches the third
+  s.engine.RunMs(400);
+  ASSERT_TRUE(r[3]->zombie() && r[3]->isWaiting());
+  ASSERT_TRUE(r[3]->TakeShoot(DamageType::bullet));  // shot down: it can never be rescued now
+  EXPECT_FALSE(r[3]->isWaiting());
+  EXPECT_EQ(s.Level().rescueManIndex->Value(), 1) << "no rescue is counted for it";
+  for (size_t i : {0u, 2u}) {
+    EXPECT_EQ(r[i]->agent->Destination(), r[4]->GetTransform().Position()) << i;
+  }
+  EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+}
+
 // ------------------------------------------------------------------ parties, shots, the end
 
 TEST(RunnerParty, PartyZeroStartsWithPlayAndOthersASecondAfterTheirNumber) {

@@ -34,12 +34,6 @@ std::vector<engine::Ref<T>> Everywhere(engine::Engine& e) {
   return found;
 }
 
-json SavedAt(int level) {
-  json saved = {{"level", level}, {"levelCounter", 0}, {"coins", 0},
-                {"forwardLevel", 0}, {"upwardLevel", 0}, {"coinsLevel", 0}};
-  return {{"saved", saved.dump()}};
-}
-
 TEST(ShootingContent, ATemplateListWithoutTheGunBarrelOrWreckingBallStopsTheStart) {
   for (const char* field : {"gunView", "barrelView", "wreckingBall"}) {
     ContentCopy content;
@@ -76,19 +70,28 @@ TEST(ShootingContent, TheHudCentresItsReticleAndFiresWhileTheFingerIsHeld) {
 }
 
 TEST(ShootingContent, TheShippedLevelsPlaceTheirBarrelsAndWreckingBalls) {
-  {
-    GameRun first;
-    first.Start();
-    auto barrels = Everywhere<BarrelView>(first.Engine());
-    ASSERT_EQ(barrels.size(), 1u);
-    EXPECT_EQ(barrels[0]->GetTransform().Position(), glm::vec3(-5, 0, 30));
+  for (int level = 0; level < test::ShippedLevelCount(); ++level) {
+    const json description = json::parse(std::ifstream(
+        test::GameContentDir() / "Levels" / ("Level" + std::to_string(level + 1) + ".json")));
+    auto place = [](const json& record) {
+      const auto p = record["position"].get<std::vector<float>>();
+      return glm::vec3(p[0], p[1], p[2]);
+    };
+    GameRun game(test::SavedAtLevel(level));
+    game.Start();
+    auto barrels = Everywhere<BarrelView>(game.Engine());
+    ASSERT_EQ(barrels.size(), description["barrels"].size()) << level;
+    for (size_t i = 0; i < barrels.size(); ++i) {
+      EXPECT_EQ(barrels[i]->GetTransform().Position(), place(description["barrels"][i])) << level;
+      EXPECT_EQ(barrels[i]->AimIndex, description["barrels"][i]["aimIndex"].get<int>()) << level;
+    }
+    auto balls = Everywhere<WreckingBallView>(game.Engine());
+    ASSERT_EQ(balls.size(), description["wreckinBalls"].size()) << level;
+    for (size_t i = 0; i < balls.size(); ++i) {
+      EXPECT_EQ(balls[i]->GetTransform().Position(), place(description["wreckinBalls"][i])) << level;
+      EXPECT_EQ(balls[i]->AimIndex, description["wreckinBalls"][i]["aimIndex"].get<int>()) << level;
+    }
   }
-  GameRun third(SavedAt(2));
-  third.Start();
-  auto balls = Everywhere<WreckingBallView>(third.Engine());
-  ASSERT_EQ(balls.size(), 1u);
-  EXPECT_EQ(balls[0]->GetTransform().Position(), glm::vec3(0, 8, 175));
-  EXPECT_EQ(balls[0]->AimIndex, 1);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(SoundEvents, APlayedLevelSoundsItsStartTheShotsWhileHeldAKillTheCatchesAndT
   ContentCopy content;
   test::OnlyLevel1(content, {RunnerAt(-3, 12), RunnerAt(-2, 12), RunnerAt(3, 12),
                              RunnerAt(0, 15, "zombie"), RunnerAt(-1, 6, "zombie"),
-                             RunnerAt(1, 6, "zombie")});
+                             RunnerAt(1, 6, "zombie")},
+                   nlohmann::json::array());  // no barrel in the line of fire
   GameRun game(std::nullopt, content.Path());
   constexpr int kDownMs = 600, kUpMs = 2600;
   // The finger goes down below the centre and slides up a little, so that the reticle aims a
