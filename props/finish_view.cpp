@@ -52,7 +52,13 @@ void FinishView::SetMain(Ctx ctx) {
 
 // ---------------------------------------------------------------- the approach
 
-void FinishView::EnterCamTrigger() { Approach(engine::Ref<FinishView>(this)); }
+// The finish belongs to play: once the level is lost, a civilian pushed on by the horde (the
+// eaten last one still counts as one) neither slows the game down nor wins it.
+bool FinishView::InPlay() const { return _ctx.gameState && _ctx.gameState->Value() == GameState::PLAY; }
+
+void FinishView::EnterCamTrigger() {
+  if (InPlay()) Approach(engine::Ref<FinishView>(this));
+}
 
 engine::Routine FinishView::Approach(engine::Ref<FinishView> self) {
   self->vcam->Owner().SetActive(true);
@@ -65,7 +71,7 @@ engine::Routine FinishView::Approach(engine::Ref<FinishView> self) {
 // ---------------------------------------------------------------- the line and the jump
 
 void FinishView::OnTriggerBegin(engine::Ref<engine::Collider> other) {
-  if (reached || !_ctx.gameState || !IsFinisher(other)) return;
+  if (reached || !InPlay() || !IsFinisher(other)) return;
   reached = true;
   TraceProp(*this, "finish_reached", {{"by", other->Owner().Name()}});
   Jump();

@@ -74,6 +74,7 @@ class FinishView : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> civilians;  // figures, in order
 
  private:
+  bool InPlay() const;
   void SetTimeScale(float scale) const;
   // The civilians on the move leap towards the helicopter before the scene takes over.
   void LeapOfTheCrowd() const;

@@ -90,6 +90,7 @@ TEST(FinishLine, TwoCiviliansOverTheLineInOneFrameStartOneJump) {
   CrowdScenario s;
   s.Build({.runners = {{.position = {-1, 0, 0}}, {.position = {1, 0, 0}}}, .finish = {0, 0, 40}});
   StateLog states(s);
+  s.gameState->SetValue(GameState::PLAY);
   auto r = s.Runners();
   s.engine.RunFrames(2);
   for (auto& runner : r) {
@@ -152,6 +153,27 @@ TEST(FinishLine, TheJumpShowsTheHelicopterSceneAt200msFliesAwayAt2200AndFinishes
   EXPECT_NEAR(states.changes.back().second - jump, 3200.0, 17.0);
   EXPECT_EQ(states.Count(GameState::FINISH), 1u);
   EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+}
+
+// A lost level stays lost: the eaten last civilian can still finish as far as its flags go, and
+// the horde may push it on over the approach and the line.
+TEST(FinishLine, AfterALossNeitherTheApproachNorTheLineReacts) {
+  CrowdScenario s(GameState::GAMEOVER);
+  s.Build({.runners = {{.position = {0, 0, 0}}}, .finish = {0, 0, 40}});
+  StateLog states(s);
+  auto runner = s.Runner(0);
+  s.engine.RunFrames(2);
+  for (float z : {34.0f, 40.0f}) {  // into the approach volume, then over the line
+    runner->GetTransform().SetPosition({0, 0, z});
+    s.engine.RunFrames(2);
+  }
+  s.engine.RunMs(1500);
+
+  EXPECT_TRUE(s.TraceOf("finish_approach").empty());
+  EXPECT_TRUE(s.TraceOf("finish_reached").empty());
+  EXPECT_EQ(states.Count(GameState::JUMPTOHELICOPTER), 0u);
+  EXPECT_EQ(s.gameState->Value(), GameState::GAMEOVER);
+  EXPECT_EQ(TimeScale(s), 1.0f);
 }
 
 // ------------------------------------------------------------------ speed
