@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -51,6 +52,14 @@ Summary Summarise(std::vector<double> ms) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of the whole process, the software rasteriser's threads included: on a shared
+// machine it says how much work a frame is when the wall clock also counts the neighbours.
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Plays `frames` frames of the saved level `level` of `content` in a hidden window.
 int RunLevel(const std::filesystem::path& content, int level, const std::string& levelName, int frames) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-windowed-bench";
@@ -79,22 +88,30 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
   const std::string script = "500 tap " + std::to_string(width / 2) + " " + std::to_string(height / 2) + "\n";
   engine::PlayInputScript(engine, engine::ParseInputScript(script, "bench"));
 
-  std::vector<double> simulation, drawing;
+  std::vector<double> simulation, drawing, submit, present;
   size_t drawCalls = 0;
   const auto started = Clock::now();
+  const double cpuStarted = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  double submitCpu = 0;  // this thread's, in Render
   for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
     const auto t0 = Clock::now();
     engine.RunFrame();
     const auto t1 = Clock::now();
+    const double c1 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
     renderer->Render(engine.Options().width, engine.Options().height);
+    submitCpu += CpuMs(CLOCK_THREAD_CPUTIME_ID) - c1;
+    const auto t2 = Clock::now();
     renderer->Present(width, height);
     window->Swap();
-    const auto t2 = Clock::now();
+    const auto t3 = Clock::now();
     simulation.push_back(Ms(t1 - t0));
-    drawing.push_back(Ms(t2 - t1));
+    drawing.push_back(Ms(t3 - t1));
+    submit.push_back(Ms(t2 - t1));
+    present.push_back(Ms(t3 - t2));
     drawCalls += renderer->LastDrawCalls();
   }
   const double wall = Ms(Clock::now() - started);
+  const double cpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStarted;
   engine.Shutdown();
 
   const Summary sim = Summarise(simulation);
@@ -104,8 +121,17 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
   std::printf("%-12s %9s %9s %9s %9s\n", "ms/frame", "mean", "p50", "p95", "max");
   std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "simulation", sim.mean, sim.p50, sim.p95, sim.max);
   std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "drawing", draw.mean, draw.p50, draw.p95, draw.max);
-  std::printf("frame time %.3f ms, %.1f frames per second, %.0f draw calls a frame\n",
+  for (const auto& [name, times] :
+       {std::pair{" submit", &submit}, std::pair{" present", &present}}) {
+    const Summary part = Summarise(*times);
+    std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", name, part.mean, part.p50, part.p95, part.max);
+  }
+  std::printf("submit: %.3f ms of the main thread's processor time a frame\n",
+              submitCpu / static_cast<double>(simulation.size()));
+  std::printf("frame time %.3f ms (%.3f ms of processor time, every thread), %.1f frames per "
+              "second, %.0f draw calls a frame\n",
               wall / static_cast<double>(simulation.size()),
+              cpu / static_cast<double>(simulation.size()),
               1000.0 * static_cast<double>(simulation.size()) / wall,
               static_cast<double>(drawCalls) / static_cast<double>(std::max<size_t>(simulation.size(), 1)));
   std::filesystem::remove_all(data);

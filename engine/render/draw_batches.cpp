@@ -1,9 +1,10 @@
 #include "engine/render/draw_batches.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/render/frustum.h"
 
 namespace engine {
 
@@ -35,17 +36,8 @@ MeshDetail DetailOf(const DrawItem& item) {
   return size <= kSmallRoundShape ? MeshDetail::Small : MeshDetail::Full;
 }
 
-// The six planes of the view's frustum, each (normal, distance) with the inside positive.
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& viewProjection) {
-  const glm::mat4 m = glm::transpose(viewProjection);
-  std::array<glm::vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
-                                     m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-  for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
-  return planes;
-}
-
 // Whether any of the item may show: its bounding sphere against the frustum.
-bool MayShow(const DrawItem& item, const std::array<glm::vec4, 6>& planes) {
+bool MayShow(const DrawItem& item, const Frustum& frustum) {
   glm::vec3 localCentre(0.0f), localHalf(0.5f);
   if (item.shape == MeshShape::Custom && item.mesh) {
     localCentre = 0.5f * (item.mesh->boundsMin + item.mesh->boundsMax);
@@ -55,10 +47,7 @@ bool MayShow(const DrawItem& item, const std::array<glm::vec4, 6>& planes) {
   const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
   const glm::vec3 centre = glm::vec3(item.world * glm::vec4(localCentre, 1.0f));
   const float radius = glm::length(localHalf) * scale;
-  for (const glm::vec4& p : planes) {
-    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-  }
-  return true;
+  return frustum.MayShowSphere(centre, radius);
 }
 
 }  // namespace
@@ -92,10 +81,10 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
   std::vector<Entry> seeThrough;
 
   const glm::vec3 eye = list.cameraPosition;
-  const auto planes = FrustumPlanes(list.projection * list.view);
+  const Frustum frustum(list.projection * list.view);
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
-    if (list.hasCamera && !MayShow(item, planes)) continue;
+    if (list.hasCamera && !MayShow(item, frustum)) continue;
     const Material& material = item.material ? *item.material : defaultMaterial;
     const glm::vec3 offset = glm::vec3(item.world[3]) - eye;
     const float distance = glm::dot(offset, offset);

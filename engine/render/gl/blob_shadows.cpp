@@ -7,12 +7,15 @@
 #include <limits>
 #include <optional>
 
+#include "engine/render/frustum.h"
+
 namespace engine {
 
 namespace {
 
 constexpr float kBaseStrength = 0.55f;
 constexpr float kFootprintMargin = 1.2f;  // a blob reaches a little past the caster's edge
+constexpr float kLift = 0.05f;            // the ray down starts this far above the caster
 
 // The item's geometry in its own space: the unit cube, flat for planes and quads.
 void LocalBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
@@ -47,6 +50,18 @@ struct Box {
     max = glm::max(max, p);
   }
 };
+
+// The world box around the item's corners, from its centre and the absolute matrix: the same
+// box as around the eight corners, at an eighth of the work.
+Box WorldBounds(const DrawItem& item) {
+  glm::vec3 min, max;
+  LocalBounds(item, min, max);
+  const glm::vec3 centre = glm::vec3(item.world * glm::vec4(0.5f * (min + max), 1.0f));
+  const glm::mat3 m(item.world);
+  const glm::mat3 absolute(glm::abs(m[0]), glm::abs(m[1]), glm::abs(m[2]));
+  const glm::vec3 half = absolute * (0.5f * (max - min));
+  return Box{centre - half, centre + half};
+}
 
 bool IsOpaque(const DrawItem& item) { return !item.material || !item.material->IsTransparent(); }
 
@@ -134,6 +149,27 @@ Footprint FitFootprint(const std::vector<glm::vec3>& points) {
   return footprint;
 }
 
+// Whether a blob of the caster with these bounds could show on screen: it lies below the caster,
+// at most kBlobFadeHeight down, and reaches past the caster's footprint by at most its widest
+// spread, on a surface that may tilt by as much again.
+bool BlobMayShow(const Box& caster, const Frustum& frustum) {
+  const glm::vec2 half = 0.5f * glm::vec2(caster.max.x - caster.min.x, caster.max.z - caster.min.z);
+  const float widestSpread = kFootprintMargin * (1.0f + 0.12f * kBlobFadeHeight);
+  const float reach = 2.0f * (glm::length(half) * widestSpread + 0.05f);
+  const glm::vec3 min(caster.min.x - reach, caster.min.y - kBlobFadeHeight - reach,
+                      caster.min.z - reach);
+  const glm::vec3 max(caster.max.x + reach, caster.max.y, caster.max.z + reach);
+  return frustum.MayShowBox(min, max);
+}
+
+// A renderer that casts a blob: its items in the list and where it looks down from.
+struct Caster {
+  int source = 0;
+  size_t begin = 0, end = 0;
+  Footprint footprint;
+  glm::vec3 origin{0.0f};
+};
+
 glm::vec3 OntoSurface(glm::vec2 groundAxis, glm::vec3 normal) {
   const glm::vec3 axis(groundAxis.x, 0.0f, groundAxis.y);
   const glm::vec3 along = axis - normal * glm::dot(axis, normal);
@@ -146,28 +182,29 @@ glm::vec3 OntoSurface(glm::vec2 groundAxis, glm::vec3 normal) {
 // apart and looked at always. Candidates come in list order, as the nearest hit's ties need.
 class ReceiverGrid {
  public:
-  explicit ReceiverGrid(const std::vector<Box>& bounds) {
+  // `items` are the indices into `bounds` to hold, in list order.
+  ReceiverGrid(const std::vector<Box>& bounds, const std::vector<uint32_t>& items) {
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const Box& b : bounds) {
-      lo = glm::min(lo, glm::vec2(b.min.x, b.min.z));
-      hi = glm::max(hi, glm::vec2(b.max.x, b.max.z));
+    for (uint32_t i : items) {
+      lo = glm::min(lo, glm::vec2(bounds[i].min.x, bounds[i].min.z));
+      hi = glm::max(hi, glm::vec2(bounds[i].max.x, bounds[i].max.z));
     }
-    if (bounds.empty()) return;
+    if (items.empty()) return;
     origin_ = lo;
     const glm::vec2 extent = glm::max(hi - lo, glm::vec2(1e-3f));
     cell_ = std::max({kCellSize, extent.x / kMaxCells, extent.y / kMaxCells});
     columns_ = static_cast<int>(extent.x / cell_) + 1;
     rows_ = static_cast<int>(extent.y / cell_) + 1;
     cells_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
-    for (size_t i = 0; i < bounds.size(); ++i) {
+    for (uint32_t i : items) {
       const int x0 = Column(bounds[i].min.x), x1 = Column(bounds[i].max.x);
       const int z0 = Row(bounds[i].min.z), z1 = Row(bounds[i].max.z);
       if ((x1 - x0 + 1) * (z1 - z0 + 1) > kWideCells) {
-        wide_.push_back(static_cast<uint32_t>(i));
+        wide_.push_back(i);
         continue;
       }
       for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) cells_[Cell(x, z)].push_back(static_cast<uint32_t>(i));
+        for (int x = x0; x <= x1; ++x) cells_[Cell(x, z)].push_back(i);
       }
     }
   }
@@ -212,41 +249,68 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
   if (!list.shadows || list.items.empty()) return blobs;
 
   std::vector<Box> bounds(list.items.size());
-  for (size_t i = 0; i < list.items.size(); ++i) {
-    for (const glm::vec3& corner : WorldCorners(list.items[i])) bounds[i].Add(corner);
-  }
+  for (size_t i = 0; i < list.items.size(); ++i) bounds[i] = WorldBounds(list.items[i]);
+  const Frustum frustum(list.projection * list.view);
 
-  const ReceiverGrid grid(bounds);
-
+  // The casters first, and where they look down from; a receiver matters only if it lies under
+  // one of them.
+  std::vector<Caster> casters;
+  Box area;
   std::vector<glm::vec3> points;
   for (size_t first = 0; first < list.items.size();) {
     // The items of one renderer follow each other in the list.
     size_t end = first + 1;
     while (end < list.items.size() && list.items[end].source == list.items[first].source) ++end;
-    const int source = list.items[first].source;
+    Caster caster;
+    caster.source = list.items[first].source;
+    caster.begin = first;
+    caster.end = end;
     const bool casts = list.items[first].castShadows && IsOpaque(list.items[first]);
-    const size_t groupBegin = first;
     first = end;
     if (!casts) continue;
+    if (list.hasCamera) {
+      Box box;
+      for (size_t i = caster.begin; i < caster.end; ++i) {
+        box.Add(bounds[i].min);
+        box.Add(bounds[i].max);
+      }
+      if (!BlobMayShow(box, frustum)) continue;
+    }
 
     points.clear();
     float bottom = std::numeric_limits<float>::max();
-    for (size_t i = groupBegin; i < end; ++i) {
+    for (size_t i = caster.begin; i < caster.end; ++i) {
       for (const glm::vec3& corner : WorldCorners(list.items[i])) {
         points.push_back(corner);
         bottom = std::min(bottom, corner.y);
       }
     }
-    const Footprint footprint = FitFootprint(points);
-    if (std::max(footprint.halfExtent.x, footprint.halfExtent.y) > kMaxBlobHalfExtent) continue;
-
+    caster.footprint = FitFootprint(points);
+    const glm::vec2 halfExtent = caster.footprint.halfExtent;
+    if (std::max(halfExtent.x, halfExtent.y) > kMaxBlobHalfExtent) continue;
     // Straight down from just above the caster's lowest point.
-    const float lift = 0.05f;
-    const glm::vec3 origin(footprint.centre.x, bottom + lift, footprint.centre.y);
-    const float reach = kBlobFadeHeight + lift;
+    caster.origin = glm::vec3(caster.footprint.centre.x, bottom + kLift, caster.footprint.centre.y);
+    area.Add(caster.origin);
+    casters.push_back(caster);
+  }
+  if (casters.empty()) return blobs;
+
+  std::vector<uint32_t> receivers;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const Box& box = bounds[i];
+    if (box.max.x >= area.min.x && box.min.x <= area.max.x && box.max.z >= area.min.z &&
+        box.min.z <= area.max.z) {
+      receivers.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  const ReceiverGrid grid(bounds, receivers);
+
+  for (const Caster& caster : casters) {
+    const glm::vec3 origin = caster.origin;
+    const float reach = kBlobFadeHeight + kLift;
     std::optional<Hit> nearest;
     grid.ForEachAt(origin.x, origin.z, [&](size_t i) {
-      if (i >= groupBegin && i < end) return;
+      if (i >= caster.begin && i < caster.end) return;
       const Box& box = bounds[i];
       if (origin.x < box.min.x || origin.x > box.max.x || origin.z < box.min.z || origin.z > box.max.z ||
           box.min.y > origin.y || !IsOpaque(list.items[i])) {
@@ -257,9 +321,10 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
     });
     if (!nearest) continue;
 
-    const float height = std::max(nearest->distance - lift, 0.0f);
+    const float height = std::max(nearest->distance - kLift, 0.0f);
+    const Footprint& footprint = caster.footprint;
     BlobShadow blob;
-    blob.source = source;
+    blob.source = caster.source;
     blob.normal = nearest->normal;
     blob.centre = origin - glm::vec3(0.0f, nearest->distance, 0.0f);
     const float spread = kFootprintMargin * (1.0f + 0.12f * height);  // softer and wider when high
@@ -267,6 +332,10 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
     blob.axisB = OntoSurface(footprint.axisB, blob.normal) * (footprint.halfExtent.y * spread + 0.05f);
     blob.strength = kBaseStrength * std::clamp(1.0f - height / kBlobFadeHeight, 0.0f, 1.0f);
     if (blob.strength <= 0.0f) continue;
+    if (list.hasCamera &&
+        !frustum.MayShowSphere(blob.centre, glm::length(blob.axisA) + glm::length(blob.axisB))) {
+      continue;
+    }
     blobs.push_back(blob);
   }
   return blobs;

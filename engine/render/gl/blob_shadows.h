@@ -5,7 +5,8 @@
 // fades as the caster rises above it, so a hanging wrecking ball marks the spot it will hit.
 //
 // Only props and figures get one: a caster wider than kMaxBlobHalfExtent (a building, the road
-// itself) does not, and neither does one with nothing under it.
+// itself) does not, and neither does one with nothing under it. With a camera, casters whose blob
+// could not show on screen are left out.
 
 #include <vector>
 

@@ -85,7 +85,9 @@ void main() {
   vec3 normal = normalize(vNormal);
   if (!gl_FrontFacing) normal = -normal;
   vec4 base = uBaseColour;
+#ifdef PATTERNS
   if (uPattern != 0) base = mix(base, uPatternColour, PatternAmount(normal));
+#endif
   vec3 colour;
   if (uUnlit != 0) {
     colour = base.rgb;
@@ -193,6 +195,9 @@ glm::vec3 HorizonColour(glm::vec4 background) {
 
 ScenePass::ScenePass(GlApi api)
     : meshProgram_(api, "mesh", kMeshVertex, Join({kFogFunctions, kMeshFragment, kMeshFragmentMain})),
+      patternProgram_(
+          api, "patterned mesh", kMeshVertex,
+          Join({"#define PATTERNS\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),
       skyProgram_(api, "sky", kSkyVertex, kSkyFragment),
       shadowProgram_(api, "blob shadow", kShadowVertex, Join({kFogFunctions, kShadowFragment})),
       emptyVertexArray_(GlVertexArray::Create()),
@@ -214,11 +219,14 @@ void ScenePass::Draw(const DrawList& list) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  meshProgram_.Use();
-  SetFrameUniforms(meshProgram_, list);
-  meshProgram_.Set("uLightDirection", glm::normalize(list.lightDirection));
-  meshProgram_.Set("uLightColour", list.lightColour);
-  meshProgram_.Set("uAmbient", list.ambient);
+  for (GlProgram* program : {&patternProgram_, &meshProgram_}) {
+    program->Use();
+    SetFrameUniforms(*program, list);
+    program->Set("uLightDirection", glm::normalize(list.lightDirection));
+    program->Set("uLightColour", list.lightColour);
+    program->Set("uAmbient", list.ambient);
+  }
+  current_ = &meshProgram_;
   for (const engine::DrawBatch& batch : batches_.opaque) DrawInstances(batch);
 
   // The sky after the opaque meshes, where none lies in front of it: shaded once a pixel.
@@ -231,6 +239,7 @@ void ScenePass::Draw(const DrawList& list) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     meshProgram_.Use();
+    current_ = &meshProgram_;
     for (const engine::DrawBatch& batch : batches_.transparent) DrawInstances(batch);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -296,12 +305,17 @@ void ScenePass::DrawInstances(const engine::DrawBatch& batch) {
   } else {
     glDisable(GL_CULL_FACE);
   }
-  meshProgram_.Set("uBaseColour", material.baseColour);
-  meshProgram_.Set("uEmissive", material.emissive);
-  meshProgram_.Set("uUnlit", material.unlit ? 1 : 0);
-  meshProgram_.Set("uPattern", static_cast<int>(material.pattern));
-  meshProgram_.Set("uPatternColour", material.patternColour);
-  meshProgram_.Set("uPatternScale", material.patternScale);
+  GlProgram& program = material.pattern == MaterialPattern::None ? meshProgram_ : patternProgram_;
+  if (&program != current_) {
+    program.Use();
+    current_ = &program;
+  }
+  program.Set("uBaseColour", material.baseColour);
+  program.Set("uEmissive", material.emissive);
+  program.Set("uUnlit", material.unlit ? 1 : 0);
+  program.Set("uPattern", static_cast<int>(material.pattern));
+  program.Set("uPatternColour", material.patternColour);
+  program.Set("uPatternScale", material.patternScale);
   BindInstances(*mesh, batch.first);
   glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(batch.count));

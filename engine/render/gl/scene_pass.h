@@ -48,7 +48,11 @@ class ScenePass {
   void AddShadowInstances(const DrawList& list);
   void DrawShadows(const DrawList& list, size_t first, size_t count);
 
+  // The lit meshes' shader comes in two builds: software drivers run both sides of a branch, so
+  // plain materials (most of them, every figure) get the one without the pattern code.
   GlProgram meshProgram_;
+  GlProgram patternProgram_;
+  GlProgram* current_ = nullptr;  // the one of the two in use
   GlProgram skyProgram_;
   GlProgram shadowProgram_;
   GlMeshCache meshes_;

@@ -105,4 +105,22 @@ TEST(BlobShadowsTest, NoneWhenShadowsAreOffOrNotCast) {
   ASSERT_EQ(engine::FindBlobShadows(list).size(), 1u);
 }
 
+TEST(BlobShadowsTest, WithACameraOnlyBlobsThatMayShowAreKept) {
+  engine::DrawList list = Street();
+  // Ten units up, looking straight down: the ground shows within about 5.8 units of the origin.
+  list.hasCamera = true;
+  list.view = glm::lookAtLH(glm::vec3(0, 10, 0), glm::vec3(0), glm::vec3(0, 0, 1));
+  list.projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 100.0f);
+  list.items.push_back(BoxItem({2, 0.5f, 3}, {1, 1, 1}, 1));   // in view
+  list.items.push_back(BoxItem({0, 0.5f, 25}, {1, 1, 1}, 2));  // far out of view
+  list.items.push_back(BoxItem({0, 6.0f, 5}, {1, 1, 1}, 3));   // out of view, its blob in view
+  const auto blobs = engine::FindBlobShadows(list);
+  ASSERT_EQ(blobs.size(), 2u);
+  EXPECT_EQ(blobs[0].source, 1);
+  EXPECT_EQ(blobs[1].source, 3);
+  EXPECT_NEAR(blobs[1].centre.y, 0.0f, 1e-4f);
+  list.hasCamera = false;
+  EXPECT_EQ(engine::FindBlobShadows(list).size(), 3u);
+}
+
 }  // namespace
