@@ -189,7 +189,7 @@ TEST_F(SceneManagerTest, BrokenSceneIsLoggedAndLeftOut) {
   EXPECT_FALSE(operation->Succeeded());
   EXPECT_EQ(LogCount(engine::LogLevel::Error, "Scenes/Roof.json: Pipe.Skins.rider"), 1u);
   EXPECT_THAT(scenes.LoadedSceneNames(), ElementsAre("Main"));
-  EXPECT_EQ(engine_->LiveComponentCount(), 0u) << "no component of the broken scene stays";
+  EXPECT_EQ(engine_->GetSceneTree().LiveComponentCount(), 0u) << "no component of the broken scene stays";
 }
 
 struct BrokenBuild {
