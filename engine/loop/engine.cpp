@@ -1,6 +1,8 @@
 #include "engine/loop/engine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <stdexcept>
 
 namespace engine {
@@ -81,8 +83,15 @@ void Engine::AdvanceClock() {
 }
 
 void Engine::StepSystems(Phase phase) {
-  // Index loop: a system may create another one while stepping.
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Step(phase);
+  for (auto& [type, system] : systems_) system->Step(phase);
+}
+
+std::string Engine::SystemName(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return "the system " + name;
 }
 
 void Engine::Shutdown() {

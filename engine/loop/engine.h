@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -31,8 +33,8 @@ class Scene;
 // The phases in which module systems step, in frame order.
 enum class Phase { Input, SceneLoading, Physics, Navigation, Animation, Cameras, Render };
 
-// A module's per-engine state (physics world, navigation, input...). Created on first use by
-// Engine::GetSystem and stepped in every phase; a system ignores the phases it has no work in.
+// A module's per-engine state (physics world, navigation, input...). Created at boot, stepped in
+// every phase in the order of creation; a system ignores the phases it has no work in.
 class System {
  public:
   virtual ~System() = default;
@@ -79,6 +81,17 @@ class Engine {
   void SetCanvasSize(int width, int height) { options_.width = width; options_.height = height; }
 
   // ---- systems of other modules
+  // Creates a module's system. CreateSystems (engine/boot/systems.h) makes every one at boot,
+  // in the order they step; they are torn down in the reverse order.
+  template <class T>
+  T& AddSystem() {
+    if (FindSystem<T>()) throw std::logic_error(SystemName(typeid(T)) + " exists already");
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return ref;
+  }
+  // The system, or null: not created, or torn down already (a component freed at shut-down).
   template <class T>
   T* FindSystem() const {
     for (auto& [type, system] : systems_) {
@@ -86,13 +99,11 @@ class Engine {
     }
     return nullptr;
   }
+  // The system; throws std::logic_error naming it if it was not created at boot.
   template <class T>
-  T& GetSystem() {
+  T& GetSystem() const {
     if (T* found = FindSystem<T>()) return *found;
-    auto system = std::make_unique<T>(*this);
-    T& ref = *system;
-    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
-    return ref;
+    throw std::logic_error(SystemName(typeid(T)) + " was not created: call CreateSystems at boot");
   }
 
   // ---- scenes: the tree holds them and the lifecycle of their objects
@@ -126,6 +137,7 @@ class Engine {
  private:
   void AdvanceClock();
   void StepSystems(Phase phase);
+  static std::string SystemName(const std::type_info& type);
 
   EngineOptions options_;
   Time time_;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/boot/boot.h"
+#include "engine/boot/systems.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_system.h"
 #include "engine/content/instantiate.h"
@@ -21,7 +22,10 @@ const fs::path kFixture = fs::path(EVAC_SOURCE_DIR) / "tests/engine/boot/fixture
 
 // Boots on a bare engine (no scene of its own): the content's "Main" becomes the first scene.
 struct BootedEngine {
-  explicit BootedEngine(const fs::path& content) { engine::Boot(engine, {.contentDir = content, .registerComponents = nullptr}); }
+  explicit BootedEngine(const fs::path& content) {
+    engine::CreateSystems(engine);
+    engine::Boot(engine, {.contentDir = content, .registerComponents = nullptr});
+  }
   engine::Engine engine{engine::EngineOptions{}};
 };
 
