@@ -30,7 +30,7 @@
 #include "engine/boot/systems.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
-#include "engine/nav/recast_bake.h"
+#include "engine/nav/detour/recast_bake.h"
 #include "engine/ui/scripted_input.h"
 #include "main/game_boot.h"
 

@@ -13,9 +13,9 @@
 #include "bench/bare_crowd.h"
 #include "bench/nav_course.h"
 #include "engine/boot/systems.h"
-#include "engine/nav/nav_crowd.h"
+#include "engine/nav/detour/nav_crowd.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/nav/recast_bake.h"
+#include "engine/nav/detour/recast_bake.h"
 
 namespace {
 
