@@ -6,9 +6,9 @@
 #include <string>
 #include <tuple>
 
-#include "app/enter_point.h"
+#include "app/root/enter_point.h"
 #include "app/prefabs_info.h"
-#include "app/root.h"
+#include "app/root/root.h"
 #include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"

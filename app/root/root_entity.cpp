@@ -1,4 +1,4 @@
-#include "app/root_entity.h"
+#include "app/root/root_entity.h"
 
 #include "app/content_loader.h"
 #include "app/data_models_entity.h"

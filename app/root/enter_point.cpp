@@ -1,4 +1,4 @@
-#include "app/enter_point.h"
+#include "app/root/enter_point.h"
 
 #include "core/info_log.h"
 #include "engine/loop/engine.h"
