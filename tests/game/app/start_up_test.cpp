@@ -164,7 +164,10 @@ TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
   game.Start();
   ASSERT_TRUE(evac::Root::RootExists());
   auto entry = MainRoot(game.Engine(), "EnterPoint").FindComponent<evac::EnterPoint>();
-  const evac::Root::ctx ctx{entry->prefabs, entry->gameInfoView, entry->othersParent, entry->disposableCanvas, {}};
+  const evac::Root::ctx ctx{.prefabs = entry->prefabs,
+                            .gameInfoView = entry->gameInfoView,
+                            .othersParent = entry->othersParent,
+                            .disposableCanvas = entry->disposableCanvas};
   EXPECT_EQ(evac::Root::CreateRoot(ctx), nullptr) << "a second root is refused";
   EXPECT_EQ(game.States().size(), 1u) << "and builds nothing";
 
