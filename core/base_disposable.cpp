@@ -1,5 +1,7 @@
 #include "core/base_disposable.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -9,6 +11,20 @@
 #include "engine/scene/scene_object.h"
 
 namespace evac {
+
+BaseDisposable::~BaseDisposable() {
+#ifndef NDEBUG
+  const bool holdsSomething = (_mainThreadDisposables && !_mainThreadDisposables->empty()) ||
+                              (_sceneObjects && !_sceneObjects->empty()) ||
+                              (_operations && !_operations->empty());
+  if (!_isDisposed && holdsSomething) {
+    std::fputs("evac: a BaseDisposable holding subscriptions or children was freed without "
+               "Dispose; its subscriptions may still call into it\n",
+               stderr);
+    std::abort();
+  }
+#endif
+}
 
 void BaseDisposable::Dispose() {
   if (_isDisposed) return;

@@ -40,7 +40,9 @@ class BaseDisposable : public IDisposable {
  public:
   BaseDisposable(const BaseDisposable&) = delete;
   BaseDisposable& operator=(const BaseDisposable&) = delete;
-  ~BaseDisposable() override = default;
+  // A debug build aborts, with a message, when one that holds registrations is freed before
+  // Dispose ran: its subscriptions may capture `this` and would call into freed memory.
+  ~BaseDisposable() override;
 
   // 1. returns at once if already disposed; 2. marks the object disposed; 3. disposes the kept
   // operations; 4. disposes the children, last registered first; 5. OnDispose (an exception is
