@@ -14,10 +14,10 @@ namespace evac {
 
 BaseDisposable::~BaseDisposable() {
 #ifndef NDEBUG
-  const bool holdsSomething = (_mainThreadDisposables && !_mainThreadDisposables->empty()) ||
-                              (_sceneObjects && !_sceneObjects->empty()) ||
-                              (_operations && !_operations->empty());
-  if (!_isDisposed && holdsSomething) {
+  const bool holdsSomething = (mainThreadDisposables_ && !mainThreadDisposables_->empty()) ||
+                              (sceneObjects_ && !sceneObjects_->empty()) ||
+                              (operations_ && !operations_->empty());
+  if (!isDisposed_ && holdsSomething) {
     std::fputs("evac: a BaseDisposable holding subscriptions or children was freed without "
                "Dispose; its subscriptions may still call into it\n",
                stderr);
@@ -27,18 +27,18 @@ BaseDisposable::~BaseDisposable() {
 }
 
 void BaseDisposable::Dispose() {
-  if (_isDisposed) return;
+  if (isDisposed_) return;
   // First, so that re-entrant calls return at once and registrations during teardown are refused.
-  _isDisposed = true;
+  isDisposed_ = true;
 
-  if (_operations) {
-    auto operations = std::move(_operations);
-    _operations.reset();
+  if (operations_) {
+    auto operations = std::move(operations_);
+    operations_.reset();
     for (auto& operation : *operations) operation->Dispose();
   }
 
-  if (_mainThreadDisposables) {
-    auto& children = *_mainThreadDisposables;
+  if (mainThreadDisposables_) {
+    auto& children = *mainThreadDisposables_;
     for (size_t i = children.size(); i-- > 0;) {
       if (i >= children.size()) continue;
       auto child = children[i];  // alive through its own Dispose
@@ -57,8 +57,8 @@ void BaseDisposable::Dispose() {
             ": unknown exception");
   }
 
-  if (_sceneObjects) {
-    for (const auto& object : *_sceneObjects) {
+  if (sceneObjects_) {
+    for (const auto& object : *sceneObjects_) {
       if (object) engine::Destroy(object);
     }
   }
@@ -68,8 +68,8 @@ void BaseDisposable::DisposeAndForget(const std::shared_ptr<IDisposable>& child)
   if (!child) return;
   child->Dispose();
   // During this owner's own Dispose the registry is being walked and is emptied at its end.
-  if (_isDisposed || !_mainThreadDisposables) return;
-  std::erase(*_mainThreadDisposables, child);
+  if (isDisposed_ || !mainThreadDisposables_) return;
+  std::erase(*mainThreadDisposables_, child);
 }
 
 std::shared_ptr<IAwaiter<>> BaseDisposable::KeepOperation(const engine::Routine& task) {
@@ -90,16 +90,16 @@ engine::Ref<engine::SceneObject> BaseDisposable::AttachComponent(
     LogInfo("can't add null object");
     return {};
   }
-  if (!_sceneObjects) {
-    _sceneObjects.emplace();
-    _sceneObjects->reserve(1);
+  if (!sceneObjects_) {
+    sceneObjects_.emplace();
+    sceneObjects_->reserve(1);
   }
-  _sceneObjects->push_back(object);
+  sceneObjects_->push_back(object);
   return object;
 }
 
 bool BaseDisposable::RefuseWhenDisposed() const {
-  if (!_isDisposed) return false;
+  if (!isDisposed_) return false;
   LogInfo("disposed");
   return true;
 }
