@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "app/game_sounds.h"
 #include "core/lifetime.h"
