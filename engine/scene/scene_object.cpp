@@ -127,7 +127,9 @@ SceneObject& CreateObject(Engine& engine, std::string name, Transform* parent) {
 
 void Destroy(SceneObject& object) { object.GetEngine().GetSceneTree().DestroyObject(object); }
 
-void Destroy(Component& component) { component.GetEngine().GetSceneTree().DestroyComponent(component); }
+void Destroy(Component& component) {
+  component.GetEngine().GetSceneTree().DestroyComponent(component);
+}
 
 void Destroy(const Ref<SceneObject>& object) {
   if (SceneObject* o = object.TryGet()) Destroy(*o);

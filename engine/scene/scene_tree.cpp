@@ -42,7 +42,8 @@ void SceneTree::UnloadScene(Scene& scene) {
   if (it == scenes_.end()) return;
   // Root by root as they stand, so that one a destroy hook makes in this scene goes too.
   for (;;) {
-    auto next = std::find_if(scene.roots_.begin(), scene.roots_.end(), [](const auto& r) { return !r->IsGoingAway(); });
+    auto next = std::find_if(scene.roots_.begin(), scene.roots_.end(),
+                             [](const auto& r) { return !r->IsGoingAway(); });
     if (next == scene.roots_.end()) break;
     DestroyObject(**next);
   }
@@ -186,7 +187,9 @@ void SceneTree::DestroyObject(SceneObject& root) {
     stack.pop_back();
     if (o->destroying_ || o->IsDestroyed()) continue;
     subtree.push_back(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+      stack.push_back(it->get());
+    }
   }
   // Which components were running, before anything changes.
   std::vector<std::pair<Component*, bool>> components;

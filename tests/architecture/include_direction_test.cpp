@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bottom first, numbered from 1 as in README.md. A file may include its own layer and those below it, never one above.
+// Bottom first, numbered from 1 as in README.md. A file may include its own layer and those
+// below it, never one above.
 const std::vector<std::vector<std::string>> kLayers = {
     {"engine/loop", "engine/scene", "engine/async", "engine/time", "engine/services"},
     {"engine/content", "engine/input", "engine/audio"},
@@ -75,9 +76,27 @@ struct Include {
   int line;
 };
 
+// The quoted name of an `#include "..."` line, or nothing.
+std::optional<std::string> QuotedInclude(std::string_view line) {
+  auto skipSpace = [&] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skipSpace();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skipSpace();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skipSpace();
+  if (!line.starts_with('"')) return std::nullopt;
+  line.remove_prefix(1);
+  const size_t end = line.find('"');
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(0, end));
+}
+
 // The tree's own includes ("folder/file.h" that exists under the root), skipping build folders.
 std::vector<Include> ReadIncludes() {
-  static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<Include> found;
   for (auto it = fs::recursive_directory_iterator(kRoot); it != fs::recursive_directory_iterator();
        ++it) {
@@ -92,11 +111,9 @@ std::vector<Include> ReadIncludes() {
     std::ifstream in(it->path());
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
-      std::smatch match;
-      if (!std::regex_search(text, match, kInclude)) continue;
-      const std::string to = match[1].str();
-      if (to.find('/') != std::string::npos && fs::exists(kRoot / to)) {
-        found.push_back({from, to, line});
+      const std::optional<std::string> to = QuotedInclude(text);
+      if (to && to->find('/') != std::string::npos && fs::exists(kRoot / *to)) {
+        found.push_back({from, *to, line});
       }
     }
   }

@@ -167,7 +167,8 @@ TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
   const evac::Root::ctx ctx{.prefabs = entry->prefabs,
                             .gameInfoView = entry->gameInfoView,
                             .othersParent = entry->othersParent,
-                            .disposableCanvas = entry->disposableCanvas};
+                            .disposableCanvas = entry->disposableCanvas,
+                            .finishTextView = {}};
   EXPECT_EQ(evac::Root::CreateRoot(ctx), nullptr) << "a second root is refused";
   EXPECT_EQ(game.States().size(), 1u) << "and builds nothing";
 
