@@ -1,7 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/boot/boot.h"
 #include "engine/boot/systems.h"
@@ -65,6 +67,17 @@ TEST(BootTest, BadContentStopsStartUpNamingTheFileAndField) {
     EXPECT_NE(std::string(e.what()).find("speed"), std::string::npos) << e.what();
   }
   EXPECT_THROW(BootedEngine(dir.Path() / "missing"), engine::ContentError);
+}
+
+TEST(BootTest, ASystemIsFoundOnlyOnceCreatedAtBootAndIsCreatedOnce) {
+  engine::Engine bare{engine::EngineOptions{}};
+  EXPECT_EQ(bare.FindSystem<engine::NavigationSystem>(), nullptr);
+  EXPECT_THAT([&] { bare.GetSystem<engine::NavigationSystem>(); },
+              testing::ThrowsMessage<std::logic_error>(
+                  testing::HasSubstr("engine::NavigationSystem was not created")));
+  engine::CreateSystems(bare);
+  EXPECT_NE(bare.FindSystem<engine::NavigationSystem>(), nullptr);
+  EXPECT_THROW(engine::CreateSystems(bare), std::logic_error) << "a second set is refused";
 }
 
 }  // namespace
