@@ -22,6 +22,7 @@
 
 #include "autoplay/auto_player.h"
 #include "bench/shipped_levels.h"
+#include "engine/boot/systems.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
 #include "engine/ui/scripted_input.h"
@@ -53,6 +54,7 @@ Play PlayLevel(int level, bool autoplay) {
     engine::EngineOptions options;
     options.dataDir = data;
     engine::Engine engine(options);
+    engine::CreateSystems(engine);
     engine.GetTrace().AddSink([&play](const nlohmann::ordered_json& record) {
       if (record["type"] == "shot") ++play.shots;
       if (record["type"] == "kill") ++play.kills;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/nav_course.h"
-#include "engine/nav/nav_crowd.h"
+#include "engine/nav/detour/nav_crowd.h"
 
 namespace evac::bench {
 

@@ -27,9 +27,10 @@
 #include "bench/bare_crowd.h"
 #include "bench/nav_course.h"
 #include "bench/stress_level.h"
+#include "engine/boot/systems.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
-#include "engine/nav/recast_bake.h"
+#include "engine/nav/detour/recast_bake.h"
 #include "engine/ui/scripted_input.h"
 #include "main/game_boot.h"
 
@@ -105,6 +106,7 @@ Result PlayGame(int runners) {
     engine::EngineOptions options;
     options.dataDir = data;
     engine::Engine engine(options);
+    engine::CreateSystems(engine);
     engine.GetTrace().AddSink([&](const nlohmann::ordered_json& record) {
       const std::string& type = record["type"].get_ref<const std::string&>();
       if (type == "state") {

@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/boot/systems.h"
 #include "engine/loop/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
@@ -94,6 +95,7 @@ class EngineCourse {
  public:
   explicit EngineCourse(const Course& course) : course_(course) {
     engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{});
+    engine::CreateSystems(*engine_);
     engine_->CreateScene("Main", 0);
     engine_->GetSystem<engine::PhysicsWorld>();
     for (size_t i = 0; i < course.blocks.size(); ++i) {

@@ -19,9 +19,10 @@
 #include "bench/bare_bullet.h"
 #include "bench/bare_crowd.h"
 #include "bench/nav_course.h"
-#include "engine/nav/nav_crowd.h"
+#include "engine/boot/systems.h"
+#include "engine/nav/detour/nav_crowd.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/nav/recast_bake.h"
+#include "engine/nav/detour/recast_bake.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -44,6 +45,7 @@ using evac::bench::kRunnerLayer;
 void BM_RunnerFrameEngine(benchmark::State& state) {
   const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
   engine::Engine engine(engine::EngineOptions{});
+  engine::CreateSystems(engine);
   engine.CreateScene("Main", 0);
   engine::Scene& level = engine.CreateScene("Course", 1);
   evac::bench::BuildCourseObjects(level);

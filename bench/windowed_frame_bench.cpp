@@ -23,6 +23,7 @@
 
 #include "bench/shipped_levels.h"
 #include "bench/stress_level.h"
+#include "engine/boot/systems.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -68,6 +69,7 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
   engine::EngineOptions options;
   options.dataDir = data;
   engine::Engine engine(options);
+  engine::CreateSystems(engine);
   std::unique_ptr<engine::SdlWindow> window;
   std::unique_ptr<engine::GlRenderer> renderer;
   try {

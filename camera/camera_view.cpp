@@ -23,8 +23,9 @@ engine::Routine CameraView::FollowRoutine(engine::Ref<CameraView> self) {
       const glm::vec3 point = self->_ctx.look_point->Value();
       // NaN while nobody of the crowd is on the move: the view stays where it is.
       if (!std::isnan(point.x)) self->camCenter->SetPosition(point);
-    } catch (const std::exception&) {
-      // A centre that went away this frame; the loop goes on.
+    } catch (const engine::DestroyedObjectError&) {
+      // A centre that went away this frame; the loop goes on. Any other failure ends the
+      // routine, and the scheduler logs it.
     }
     co_await engine::NextFrame();
   }

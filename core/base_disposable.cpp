@@ -1,5 +1,7 @@
 #include "core/base_disposable.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <typeinfo>
@@ -10,19 +12,33 @@
 
 namespace evac {
 
-void BaseDisposable::Dispose() {
-  if (_isDisposed) return;
-  // First, so that re-entrant calls return at once and registrations during teardown are refused.
-  _isDisposed = true;
+BaseDisposable::~BaseDisposable() {
+#ifndef NDEBUG
+  const bool holdsSomething = (mainThreadDisposables_ && !mainThreadDisposables_->empty()) ||
+                              (sceneObjects_ && !sceneObjects_->empty()) ||
+                              (operations_ && !operations_->empty());
+  if (!isDisposed_ && holdsSomething) {
+    std::fputs("evac: a BaseDisposable holding subscriptions or children was freed without "
+               "Dispose; its subscriptions may still call into it\n",
+               stderr);
+    std::abort();
+  }
+#endif
+}
 
-  if (_operations) {
-    auto operations = std::move(_operations);
-    _operations.reset();
+void BaseDisposable::Dispose() {
+  if (isDisposed_) return;
+  // First, so that re-entrant calls return at once and registrations during teardown are refused.
+  isDisposed_ = true;
+
+  if (operations_) {
+    auto operations = std::move(operations_);
+    operations_.reset();
     for (auto& operation : *operations) operation->Dispose();
   }
 
-  if (_mainThreadDisposables) {
-    auto& children = *_mainThreadDisposables;
+  if (mainThreadDisposables_) {
+    auto& children = *mainThreadDisposables_;
     for (size_t i = children.size(); i-- > 0;) {
       if (i >= children.size()) continue;
       auto child = children[i];  // alive through its own Dispose
@@ -41,8 +57,8 @@ void BaseDisposable::Dispose() {
             ": unknown exception");
   }
 
-  if (_sceneObjects) {
-    for (const auto& object : *_sceneObjects) {
+  if (sceneObjects_) {
+    for (const auto& object : *sceneObjects_) {
       if (object) engine::Destroy(object);
     }
   }
@@ -52,8 +68,8 @@ void BaseDisposable::DisposeAndForget(const std::shared_ptr<IDisposable>& child)
   if (!child) return;
   child->Dispose();
   // During this owner's own Dispose the registry is being walked and is emptied at its end.
-  if (_isDisposed || !_mainThreadDisposables) return;
-  std::erase(*_mainThreadDisposables, child);
+  if (isDisposed_ || !mainThreadDisposables_) return;
+  std::erase(*mainThreadDisposables_, child);
 }
 
 std::shared_ptr<IAwaiter<>> BaseDisposable::KeepOperation(const engine::Routine& task) {
@@ -74,16 +90,16 @@ engine::Ref<engine::SceneObject> BaseDisposable::AttachComponent(
     LogInfo("can't add null object");
     return {};
   }
-  if (!_sceneObjects) {
-    _sceneObjects.emplace();
-    _sceneObjects->reserve(1);
+  if (!sceneObjects_) {
+    sceneObjects_.emplace();
+    sceneObjects_->reserve(1);
   }
-  _sceneObjects->push_back(object);
+  sceneObjects_->push_back(object);
   return object;
 }
 
 bool BaseDisposable::RefuseWhenDisposed() const {
-  if (!_isDisposed) return false;
+  if (!isDisposed_) return false;
   LogInfo("disposed");
   return true;
 }

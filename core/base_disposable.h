@@ -40,7 +40,9 @@ class BaseDisposable : public IDisposable {
  public:
   BaseDisposable(const BaseDisposable&) = delete;
   BaseDisposable& operator=(const BaseDisposable&) = delete;
-  ~BaseDisposable() override = default;
+  // A debug build aborts, with a message, when one that holds registrations is freed before
+  // Dispose ran: its subscriptions may capture `this` and would call into freed memory.
+  ~BaseDisposable() override;
 
   // 1. returns at once if already disposed; 2. marks the object disposed; 3. disposes the kept
   // operations; 4. disposes the children, last registered first; 5. OnDispose (an exception is
@@ -53,7 +55,7 @@ class BaseDisposable : public IDisposable {
   // Clean-up of the derived class; every child is disposed already.
   virtual void OnDispose() {}
 
-  bool IsDisposed() const { return _isDisposed; }
+  bool IsDisposed() const { return isDisposed_; }
 
   // Registers a child or subscription handle and returns it. An empty one returns nullptr
   // silently; on a disposed owner it logs "disposed", returns nullptr and leaves it undisposed.
@@ -62,11 +64,11 @@ class BaseDisposable : public IDisposable {
   std::shared_ptr<T> AddUnsafe(std::shared_ptr<T> child) {
     if (RefuseWhenDisposed()) return nullptr;
     if (!child) return nullptr;
-    if (!_mainThreadDisposables) {
-      _mainThreadDisposables.emplace();
-      _mainThreadDisposables->reserve(1);
+    if (!mainThreadDisposables_) {
+      mainThreadDisposables_.emplace();
+      mainThreadDisposables_->reserve(1);
     }
-    _mainThreadDisposables->push_back(child);
+    mainThreadDisposables_->push_back(child);
     return child;
   }
 
@@ -118,7 +120,7 @@ class BaseDisposable : public IDisposable {
   engine::Ref<engine::SceneObject> AttachComponent(engine::Ref<engine::SceneObject> object);
 
   // How many kept operations are still pending.
-  size_t PendingOperationCount() const { return _operations ? _operations->size() : 0; }
+  size_t PendingOperationCount() const { return operations_ ? operations_->size() : 0; }
 
  private:
   using OperationSet = std::vector<std::shared_ptr<IDisposable>>;  // in order of tracking
@@ -129,9 +131,9 @@ class BaseDisposable : public IDisposable {
   // Tracks `wrapper` until its operation completes.
   template <class T>
   void TrackOperation(const std::shared_ptr<DisposableAwaiter<T>>& wrapper) {
-    if (!_operations) _operations = std::make_shared<OperationSet>();
-    _operations->push_back(wrapper);
-    std::weak_ptr<OperationSet> set = _operations;  // gone once the owner is disposed
+    if (!operations_) operations_ = std::make_shared<OperationSet>();
+    operations_->push_back(wrapper);
+    std::weak_ptr<OperationSet> set = operations_;  // gone once the owner is disposed
     const IDisposable* key = wrapper.get();
     wrapper->OnCompleted([set, key] {
       if (auto operations = set.lock()) {
@@ -140,10 +142,10 @@ class BaseDisposable : public IDisposable {
     });
   }
 
-  bool _isDisposed = false;
-  std::optional<std::vector<std::shared_ptr<IDisposable>>> _mainThreadDisposables;
-  std::optional<std::vector<engine::Ref<engine::SceneObject>>> _sceneObjects;
-  std::shared_ptr<OperationSet> _operations;
+  bool isDisposed_ = false;
+  std::optional<std::vector<std::shared_ptr<IDisposable>>> mainThreadDisposables_;
+  std::optional<std::vector<engine::Ref<engine::SceneObject>>> sceneObjects_;
+  std::shared_ptr<OperationSet> operations_;
 };
 
 }  // namespace evac

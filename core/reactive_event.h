@@ -98,20 +98,20 @@ class ReactiveEvent final : public IReadOnlyReactiveEvent<Args...>, public IDisp
 
   // The latest arguments start as the types' defaults (0, false, empty).
   ReactiveEvent() = default;
-  explicit ReactiveEvent(const Args&... initial) : _property(Storage::Make(initial...)) {}
+  explicit ReactiveEvent(const Args&... initial) : property_(Storage::Make(initial...)) {}
 
   // Stores the arguments as the latest and runs every subscriber with them, always.
-  void Notify(const Args&... args) { _property.SetValueAndForceNotify(Storage::Make(args...)); }
+  void Notify(const Args&... args) { property_.SetValueAndForceNotify(Storage::Make(args...)); }
 
   // Runs `action` at once with the latest arguments, then for every later Notify.
   std::shared_ptr<IDisposable> Subscribe(Action action) override {
-    return _property.Subscribe(Unpacking(std::move(action)));
+    return property_.Subscribe(Unpacking(std::move(action)));
   }
 
   // Runs `action` for every later Notify only.
   std::shared_ptr<IDisposable> SubscribeWithSkip(Action action) override {
     auto skipping = std::make_shared<bool>(true);
-    return _property.Subscribe(
+    return property_.Subscribe(
         [skipping, unpack = Unpacking(std::move(action))](const Stored& value) {
           if (*skipping) {
             *skipping = false;  // the delivery at subscription time
@@ -136,7 +136,7 @@ class ReactiveEvent final : public IReadOnlyReactiveEvent<Args...>, public IDisp
   }
 
   // Ends every subscription; later Notify calls reach nobody and later subscribers are not run.
-  void Dispose() override { _property.Dispose(); }
+  void Dispose() override { property_.Dispose(); }
 
  private:
   static std::function<void(const Stored&)> Unpacking(Action action) {
@@ -144,7 +144,7 @@ class ReactiveEvent final : public IReadOnlyReactiveEvent<Args...>, public IDisp
     return [action = std::move(action)](const Stored& value) { Storage::Deliver(action, value); };
   }
 
-  ObservableValue<Stored> _property;
+  ObservableValue<Stored> property_;
 };
 
 }  // namespace evac

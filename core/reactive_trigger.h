@@ -25,24 +25,24 @@ class ReactiveTrigger final : public IReadOnlyReactiveTrigger, public IDisposabl
 
   std::shared_ptr<IDisposable> Subscribe(std::function<void()> action) override {
     ThrowIfDisposed();
-    return _subject.Subscribe(std::move(action));
+    return subject_.Subscribe(std::move(action));
   }
 
   // Runs every current subscriber now, in subscription order.
   void Notify() {
     ThrowIfDisposed();
-    _subject.Notify();
+    subject_.Notify();
   }
 
   // Ends every subscription; afterwards Notify and Subscribe throw ObjectDisposedError.
-  void Dispose() override { _subject.Dispose(); }
+  void Dispose() override { subject_.Dispose(); }
 
  private:
   void ThrowIfDisposed() const {
-    if (_subject.IsDisposed()) throw ObjectDisposedError("the trigger was disposed");
+    if (subject_.IsDisposed()) throw ObjectDisposedError("the trigger was disposed");
   }
 
-  Subject<> _subject;
+  Subject<> subject_;
 };
 
 }  // namespace evac

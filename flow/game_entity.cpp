@@ -17,8 +17,14 @@ GameEntity::GameEntity(ctx context)
   CreatePlayerInput();
   AddUnsafe(_onGameOver->Subscribe([this] { RestartLevel(); }));
   AddUnsafe(_onFinish->Subscribe([this] { StartLevel(NextLevelIndex(_ctx.levelIndex->Value())); }));
-  _gamePm = AddUnsafe(std::make_shared<GamePm>(
-      GamePm::ctx{_ctx.gameState, _ctx.onClick, _ctx.GameOver, _ctx.Finish, _ctx._destroy, _ctx.othersParent}));
+  _gamePm = AddUnsafe(std::make_shared<GamePm>(GamePm::ctx{
+      ._gameState = _ctx.gameState,
+      ._onClick = _ctx.onClick,
+      .GameOver = _ctx.GameOver,
+      .Finish = _ctx.Finish,
+      ._destroy = _ctx._destroy,
+      .othersParent = _ctx.othersParent,
+  }));
   _pauseRule = AddUnsafe(
       std::make_shared<BackgroundPauseRule>(BackgroundPauseRule::ctx{.gameState = _ctx.gameState}));
 }
@@ -60,7 +66,8 @@ void GameEntity::DestroyLevel() {
 }
 
 void GameEntity::CreatePlayerInput() {
-  _gameInput = AddUnsafe(std::make_shared<GameInput>(GameInput::ctx{_ctx.onClick, _ctx.drag, _ctx.gameState}));
+  _gameInput = AddUnsafe(std::make_shared<GameInput>(
+      GameInput::ctx{._onClick = _ctx.onClick, .drag = _ctx.drag, .gameState = _ctx.gameState}));
 }
 
 void GameEntity::CreateGameLogic(std::shared_ptr<const Level> level) {

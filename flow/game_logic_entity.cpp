@@ -27,8 +27,13 @@ void GameLogicEntity::CreateLevelEntity(const std::shared_ptr<const Level>& leve
 
 void GameLogicEntity::CreateCameraEntity(const Level& level) {
   _cameraEntity = AddUnsafe(std::make_shared<CameraEntity>(CameraEntity::ctx{
-      _ctx.gameState, _ctx.contentLoader->GetCamera(), look_point, level.startCamPos, cam_target,
-      level.cameraOffset}));
+      .gameState = _ctx.gameState,
+      .view = _ctx.contentLoader->GetCamera(),
+      .look_point = look_point,
+      .start_position = level.startCamPos,
+      .cam_target = cam_target,
+      ._offset = level.cameraOffset,
+  }));
 }
 
 void GameLogicEntity::DestroyEverything() {

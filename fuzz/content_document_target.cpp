@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/boot/systems.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_system.h"
 #include "engine/content/document.h"
@@ -34,6 +35,7 @@ engine::Engine& ContentWorld() {
     }
     std::ofstream(copy / "Scenes/Main.json") << main.dump();
     auto booted = std::make_unique<engine::Engine>(engine::EngineOptions{});  // headless
+    engine::CreateSystems(*booted);
     BootGame(*booted, copy);
     return booted;
   }();

@@ -1,7 +1,7 @@
 #include "main/game_boot.h"
 
-#include "app/app_components.h"
-#include "app/enter_point.h"
+#include "app/root/app_components.h"
+#include "app/root/enter_point.h"
 #include "app/game_sounds.h"
 #include "app/level_descriptions.h"
 #include "app/level_templates.h"

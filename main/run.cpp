@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/boot/systems.h"
 #include "engine/content/content_error.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
@@ -92,6 +93,7 @@ int Run(const Options& options) {
   int exitCode = 0;
   {
     engine::Engine engine(engineOptions);
+    engine::CreateSystems(engine);
     engine.GetTrace().AddSink([&](const nlohmann::ordered_json& record) { trace.Write(record); });
     engine.GetTrace().Record("start", {{"seed", options.seed},
                                        {"headless", options.headless},

@@ -24,7 +24,8 @@ RunnerEntity::RunnerEntity(ctx context) : _ctx(std::move(context)) {
 
   // The presenter hears the current state before the view listens: a level built while the
   // previous one's GAMEOVER still stands does not stop its own zombies.
-  _pm = AddUnsafe(std::make_shared<RunnerPm>(RunnerPm::ctx{_ctx.gameState, _anim, ending, gameOver}));
+  _pm = AddUnsafe(std::make_shared<RunnerPm>(RunnerPm::ctx{
+      .gameState = _ctx.gameState, ._anim = _anim, .ending = ending, .gameOver = gameOver}));
 
   BuildOrDispose([this] { SetUpView(); });  // a half-made runner leaves the scene
 }

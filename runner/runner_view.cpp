@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "app/game_sounds.h"
 #include "core/lifetime.h"
@@ -156,8 +155,9 @@ engine::Routine RunnerView::Running(engine::Ref<RunnerView> self) {
     try {
       RunnerView& view = *self;
       if (view.agent && view.agent->Enabled() && view.zombieVictim) view.ChaseVictim();
-    } catch (const std::exception&) {
-      // A chase step that fails is retried next frame.
+    } catch (const engine::DestroyedObjectError&) {
+      // The victim or a part of ours went away during the step: chase again next frame. Any
+      // other failure ends the routine, and the scheduler logs it.
     }
     co_await engine::NextFrame();
   }

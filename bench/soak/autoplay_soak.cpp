@@ -16,6 +16,7 @@
 #include <string>
 
 #include "autoplay/auto_player.h"
+#include "engine/boot/systems.h"
 #include "engine/loop/engine.h"
 #include "main/game_boot.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     engine::EngineOptions options;
     options.dataDir = data;
     engine::Engine engine(options);
+    engine::CreateSystems(engine);
     engine.GetTrace().AddSink([&](const nlohmann::ordered_json& record) {
       if (record["type"] != "analytics" || record["name"] != "level_finish") return;
       const std::string result = record["params"]["result"];

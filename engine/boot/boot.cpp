@@ -4,7 +4,7 @@
 #include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_system.h"
-#include "engine/content/engine_components.h"
+#include "engine/boot/engine_components.h"
 #include "engine/content/scene_manager.h"
 #include "engine/loop/engine.h"
 #include "engine/nav/nav_geometry.h"

@@ -1,13 +1,17 @@
 #pragma once
 // The component types that documents may name, with their fields and typed loaders.
 //
-// Registration is explicit: each module exposes `void RegisterXComponents(ComponentRegistry&)`:
+// Registration is explicit: each module exposes `void RegisterXComponents(ComponentRegistry&)`,
+// as engine/physics/physics_components.cpp does:
 //
-//   registry.RegisterEnum<RunnerType>("RunnerType", {{"man", RunnerType::man}, {"zombie",
-//   RunnerType::zombie}}); registry.Register<RunnerView>("RunnerView")
-//       .Field("speed", &RunnerView::speed)
-//       .Field("skin", &RunnerView::skin)          // std::vector<Ref<SceneObject>>: paths
-//       .Custom("tint", [](RunnerView& view, const nlohmann::json& value, const FieldContext& ctx) {...});
+//   registry.RegisterEnum<NavContribution>("NavContribution",
+//       {{"None", NavContribution::None}, {"Walkable", NavContribution::Walkable}});
+//   registry.Register<BoxCollider>("BoxCollider")
+//       .Property("size", &BoxCollider::SetSize)   // through a setter
+//       .Field("navArea", &Collider::navArea);     // straight into a member
+//   registry.Register<MeshCollider>("MeshCollider")
+//       .Custom("mesh", [](MeshCollider& collider, const nlohmann::json& value,
+//                          const FieldContext& ctx) {...});  // a reading of its own
 //
 // Records (plain structs read from data documents or nested in fields) register the same way with
 // RegisterRecord. The value types a field may have are listed in value_loaders.h.

@@ -84,13 +84,13 @@ class ContentSystem : public System, private TemplateSource {
   // "Templates/Runner.json" for the inert root of that template, for messages; empty for others.
   std::string TemplateFileOf(const SceneObject& object) const;
   // A fresh live copy of the template whose inert root is `templateRoot`, under `parent` or in the
-  // active scene. Call inside an Engine::CreationBatch. Throws std::invalid_argument for an object
-  // that is not a template root.
+  // active scene. Call inside a SceneTree::CreationBatch. Throws std::invalid_argument for an
+  // object that is not a template root.
   SceneObject& BuildCopy(const SceneObject& templateRoot, Transform* parent);
 
   // ---- scenes
   const Document& SceneDocument(std::string_view name);
-  // Builds a scene document's objects into `scene`. Call inside an Engine::CreationBatch.
+  // Builds a scene document's objects into `scene`. Call inside a SceneTree::CreationBatch.
   void BuildScene(const Document& document, Scene& scene);
   // Builds a scene document inertly and throws the objects away: a full check of its content.
   void CheckScene(const Document& document);

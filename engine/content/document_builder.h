@@ -8,8 +8,8 @@
 // in the copy being built: in its own document's tree for a nested template's components, in the
 // outer document's tree for the overrides an instance sets.
 //
-// Live builds must run inside an Engine::CreationBatch, so that OnCreate sees the whole tree with
-// its fields loaded.
+// Live builds must run inside a SceneTree::CreationBatch, so that OnCreate sees the whole tree
+// with its fields loaded.
 
 #include <functional>
 #include <string_view>

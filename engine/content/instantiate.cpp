@@ -22,7 +22,8 @@ Copy InstantiateCopy(const SceneObject& original, const Component* originalCompo
   ContentSystem& content = engine.GetSystem<ContentSystem>();
 
   Copy copy;
-  Engine::CreationBatch batch(engine);  // OnCreate waits for the placed, complete copy
+  // OnCreate waits for the placed, complete copy.
+  SceneTree::CreationBatch batch(engine.GetSceneTree());
   SceneObject& root = content.BuildCopy(original, parent);
   if (placement) root.GetTransform().SetPositionAndRotation(placement->position, placement->rotation);
   copy.root = Ref<SceneObject>(&root);

@@ -88,7 +88,7 @@ void SceneManager::LoadMainScene() {
   Scene* main = engine_.FindScene(kMainSceneName);
   if (!main) main = &engine_.CreateScene(std::string(kMainSceneName), 0);
   {
-    Engine::CreationBatch batch(engine_);
+    SceneTree::CreationBatch batch(engine_.GetSceneTree());
     content.BuildScene(document, *main);
   }
   engine_.SetActiveScene(*main);
@@ -145,7 +145,7 @@ void SceneManager::CompleteLoad(const Request& request) {
   try {
     const Document& document = content.SceneDocument(name);
     scene = &engine_.CreateScene(name, request.buildIndex);
-    Engine::CreationBatch batch(engine_);
+    SceneTree::CreationBatch batch(engine_.GetSceneTree());
     content.BuildScene(document, *scene);
   } catch (const std::exception& error) {
     // Start-up checks the content (CheckBuild); a scene that still fails here is left out.

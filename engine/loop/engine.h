@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/async/scheduler.h"
 #include "engine/loop/ticks.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/services/log.h"
 #include "engine/services/prefs.h"
 #include "engine/services/random.h"
@@ -26,13 +29,12 @@ namespace engine {
 
 class Component;
 class Scene;
-class SceneObject;
 
 // The phases in which module systems step, in frame order.
 enum class Phase { Input, SceneLoading, Physics, Navigation, Animation, Cameras, Render };
 
-// A module's per-engine state (physics world, navigation, input...). Created on first use by
-// Engine::GetSystem and stepped in every phase; a system ignores the phases it has no work in.
+// A module's per-engine state (physics world, navigation, input...). Created at boot, stepped in
+// every phase in the order of creation; a system ignores the phases it has no work in.
 class System {
  public:
   virtual ~System() = default;
@@ -79,6 +81,17 @@ class Engine {
   void SetCanvasSize(int width, int height) { options_.width = width; options_.height = height; }
 
   // ---- systems of other modules
+  // Creates a module's system. CreateSystems (engine/boot/systems.h) makes every one at boot,
+  // in the order they step; they are torn down in the reverse order.
+  template <class T>
+  T& AddSystem() {
+    if (FindSystem<T>()) throw std::logic_error(SystemName(typeid(T)) + " exists already");
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return ref;
+  }
+  // The system, or null: not created, or torn down already (a component freed at shut-down).
   template <class T>
   T* FindSystem() const {
     for (auto& [type, system] : systems_) {
@@ -86,27 +99,24 @@ class Engine {
     }
     return nullptr;
   }
+  // The system; throws std::logic_error naming it if it was not created at boot.
   template <class T>
-  T& GetSystem() {
+  T& GetSystem() const {
     if (T* found = FindSystem<T>()) return *found;
-    auto system = std::make_unique<T>(*this);
-    T& ref = *system;
-    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
-    return ref;
+    throw std::logic_error(SystemName(typeid(T)) + " was not created: call CreateSystems at boot");
   }
 
-  // ---- scenes
-  // A new, empty live scene. The first one becomes the active scene.
-  Scene& CreateScene(std::string name, int buildIndex = -1);
-  // Destroys every object of the scene now; the scene itself goes at the end of the frame.
-  void UnloadScene(Scene& scene);
-  std::vector<Scene*> LoadedScenes() const;
-  Scene* FindScene(std::string_view name) const;
-  // Where objects created without a parent go.
-  Scene& ActiveScene();
-  void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
-  // The inert scene that holds template objects.
-  Scene& Assets() { return *assets_; }
+  // ---- scenes: the tree holds them and the lifecycle of their objects
+  SceneTree& GetSceneTree() { return tree_; }
+  Scene& CreateScene(std::string name, int buildIndex = -1) {
+    return tree_.CreateScene(std::move(name), buildIndex);
+  }
+  void UnloadScene(Scene& scene) { tree_.UnloadScene(scene); }
+  std::vector<Scene*> LoadedScenes() const { return tree_.LoadedScenes(); }
+  Scene* FindScene(std::string_view name) const { return tree_.FindScene(name); }
+  Scene& ActiveScene() { return tree_.ActiveScene(); }
+  void SetActiveScene(Scene& scene) { tree_.SetActiveScene(scene); }
+  Scene& Assets() { return tree_.Assets(); }
 
   // ---- frames
   void RunFrame();
@@ -121,41 +131,13 @@ class Engine {
   // Runs a component hook; an exception is logged as the failure of that one call.
   template <class F>
   void Guarded(Component& component, const char* hook, F&& call) {
-    try {
-      call();
-    } catch (const std::exception& e) {
-      ReportHookError(component, hook, e.what());
-    }
+    tree_.Guarded(component, hook, std::forward<F>(call));
   }
-
-  // While one exists, new components wait with OnCreate until the outermost batch ends, so that
-  // a template's whole tree and its references exist first.
-  class CreationBatch {
-   public:
-    explicit CreationBatch(Engine& engine);
-    ~CreationBatch();
-    CreationBatch(const CreationBatch&) = delete;
-    CreationBatch& operator=(const CreationBatch&) = delete;
-
-   private:
-    Engine& engine_;
-  };
-
-  // ---- used by the scene module
-  void RegisterComponent(Component& component);
-  void DestroyObject(SceneObject& object);
-  void DestroyComponent(Component& component);
-  void ReportHookError(Component& component, const char* hook, const std::string& what);
-  size_t LiveComponentCount() const { return components_.size(); }
 
  private:
   void AdvanceClock();
   void StepSystems(Phase phase);
-  void StartNewComponents();
-  void CallFrameHooks(bool late);
-  void FreeDestroyed();
-  void CreateDeferred();
-  void Activate(Component& component);
+  static std::string SystemName(const std::type_info& type);
 
   EngineOptions options_;
   Time time_;
@@ -171,19 +153,8 @@ class Engine {
   TickList lateTicks_;
   int targetFrameRate_ = 60;
 
-  std::unique_ptr<Scene> assets_;
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  Scene* activeScene_ = nullptr;
+  SceneTree tree_{*this, log_};
   std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
-
-  std::vector<Component*> components_;
-  std::vector<Component*> pendingStart_;
-  int creationDepth_ = 0;
-  std::vector<Component*> deferredCreate_;
-
-  std::vector<std::unique_ptr<SceneObject>> deadObjects_;
-  std::vector<std::unique_ptr<Component>> deadComponents_;
-  std::vector<std::unique_ptr<Scene>> deadScenes_;
 
   std::vector<std::function<void()>> quitHandlers_;
   bool quitRequested_ = false;

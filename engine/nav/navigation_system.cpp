@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/nav/nav_agent.h"
-#include "engine/nav/nav_crowd.h"
-#include "engine/nav/recast_bake.h"
+#include "engine/nav/detour/nav_crowd.h"
+#include "engine/nav/detour/recast_bake.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 

@@ -51,7 +51,7 @@ class Component : public EngineObject {
 
  private:
   friend class SceneObject;
-  friend class Engine;
+  friend class SceneTree;
   static constexpr uint8_t kOnFrameHook = 1;
   static constexpr uint8_t kOnLateFrameHook = 2;
   SceneObject* owner_ = nullptr;

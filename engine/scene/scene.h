@@ -28,7 +28,7 @@ class Scene {
 
  private:
   friend class SceneObject;
-  friend class Engine;
+  friend class SceneTree;
   Engine& engine_;
   std::string name_;
   int buildIndex_;

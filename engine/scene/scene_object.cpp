@@ -64,7 +64,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
-  if (!scene_->IsAsset()) GetEngine().RegisterComponent(c);
+  if (!scene_->IsAsset()) GetEngine().GetSceneTree().RegisterComponent(c);
 }
 
 void SceneObject::AddDestroyListener(std::function<void()> listener) {
@@ -125,9 +125,11 @@ SceneObject& CreateObject(Engine& engine, std::string name, Transform* parent) {
   return object;
 }
 
-void Destroy(SceneObject& object) { object.GetEngine().DestroyObject(object); }
+void Destroy(SceneObject& object) { object.GetEngine().GetSceneTree().DestroyObject(object); }
 
-void Destroy(Component& component) { component.GetEngine().DestroyComponent(component); }
+void Destroy(Component& component) {
+  component.GetEngine().GetSceneTree().DestroyComponent(component);
+}
 
 void Destroy(const Ref<SceneObject>& object) {
   if (SceneObject* o = object.TryGet()) Destroy(*o);

@@ -105,7 +105,7 @@ class SceneObject : public EngineObject {
  private:
   friend class Transform;
   friend class Scene;
-  friend class Engine;
+  friend class SceneTree;
 
   void Attach(std::unique_ptr<Component> component);
   void MarkDestroyedNow() { MarkDestroyed(); }

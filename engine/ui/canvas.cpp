@@ -2,7 +2,6 @@
 
 #include "engine/loop/engine.h"
 #include "engine/ui/canvas_list.h"
-#include "engine/ui/event_system.h"
 
 namespace engine {
 
@@ -13,7 +12,6 @@ PixelRect Canvas::PixelRectangle() const {
 
 void Canvas::OnCreate() {
   GetEngine().GetSystem<CanvasList>().Add(*this);
-  GetEngine().GetSystem<EventSystem>();  // a canvas is only useful with pointer events
 }
 
 }  // namespace engine

@@ -25,7 +25,6 @@ Ref<Button> ButtonFor(const Ref<Graphic>& graphic) {
 
 }  // namespace
 
-// Input first, so that it steps before us in the same phase.
 EventSystem::EventSystem(Engine& engine)
     : input_(engine.GetSystem<Input>()), canvases_(engine.GetSystem<CanvasList>()) {}
 

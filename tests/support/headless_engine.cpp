@@ -1,3 +1,4 @@
+#include "engine/boot/systems.h"
 #include "tests/support/headless_engine.h"
 
 #include <atomic>
@@ -9,6 +10,7 @@ namespace evac::test {
 HeadlessEngine::HeadlessEngine(engine::EngineOptions options) {
   options.headless = true;
   engine_ = std::make_unique<engine::Engine>(options);
+  engine::CreateSystems(*engine_);
   engine_->CreateScene("Main", 0);
 }
 

@@ -355,8 +355,6 @@ btTransform BulletWorld::ScenePoseOf(const WorldObject& body) {
   return BodyPose(*body.source) * body.offset;
 }
 
-// Makes the Bullet body anew from the rigid body's settings and its current parts, keeping
-// its place and motion.
 bool BulletWorld::PartsMovedOnBody(const WorldObject& object) const {
   if (object.source->GetTransform().LossyScale() != object.scale) return true;
   if (object.partPlacements.size() != object.parts.size()) return true;
@@ -366,6 +364,8 @@ bool BulletWorld::PartsMovedOnBody(const WorldObject& object) const {
   return false;
 }
 
+// Makes the Bullet body anew from the rigid body's settings and its current parts, keeping
+// its place and motion.
 void BulletWorld::BuildBodyObject(WorldObject& object) {
   Rigidbody& body = *object.body;
   const btTransform objectPose = BodyPose(*object.source);

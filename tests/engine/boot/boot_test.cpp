@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/boot/boot.h"
+#include "engine/boot/systems.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_system.h"
 #include "engine/content/instantiate.h"
@@ -21,7 +24,10 @@ const fs::path kFixture = fs::path(EVAC_SOURCE_DIR) / "tests/engine/boot/fixture
 
 // Boots on a bare engine (no scene of its own): the content's "Main" becomes the first scene.
 struct BootedEngine {
-  explicit BootedEngine(const fs::path& content) { engine::Boot(engine, {.contentDir = content, .registerComponents = nullptr}); }
+  explicit BootedEngine(const fs::path& content) {
+    engine::CreateSystems(engine);
+    engine::Boot(engine, {.contentDir = content, .registerComponents = nullptr});
+  }
   engine::Engine engine{engine::EngineOptions{}};
 };
 
@@ -61,6 +67,17 @@ TEST(BootTest, BadContentStopsStartUpNamingTheFileAndField) {
     EXPECT_NE(std::string(e.what()).find("speed"), std::string::npos) << e.what();
   }
   EXPECT_THROW(BootedEngine(dir.Path() / "missing"), engine::ContentError);
+}
+
+TEST(BootTest, ASystemIsFoundOnlyOnceCreatedAtBootAndIsCreatedOnce) {
+  engine::Engine bare{engine::EngineOptions{}};
+  EXPECT_EQ(bare.FindSystem<engine::NavigationSystem>(), nullptr);
+  EXPECT_THAT([&] { bare.GetSystem<engine::NavigationSystem>(); },
+              testing::ThrowsMessage<std::logic_error>(
+                  testing::HasSubstr("engine::NavigationSystem was not created")));
+  engine::CreateSystems(bare);
+  EXPECT_NE(bare.FindSystem<engine::NavigationSystem>(), nullptr);
+  EXPECT_THROW(engine::CreateSystems(bare), std::logic_error) << "a second set is refused";
 }
 
 }  // namespace

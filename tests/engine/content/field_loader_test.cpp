@@ -7,6 +7,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/json_file.h"
 #include "tests/engine/content/content_fixture.h"
+#include "tests/support/param_name.h"
 
 namespace evac::test {
 namespace {
@@ -118,6 +119,8 @@ struct BadValue {
   const char* message;
 };
 
+void PrintTo(const BadValue& value, std::ostream* os) { *os << value.json; }
+
 class FieldLoaderErrorTest : public FieldLoaderTest, public ::testing::WithParamInterface<BadValue> {};
 
 TEST_P(FieldLoaderErrorTest, NamesTheField) {
@@ -153,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Levels/L1.json: points[1].party: missing required field"},
         BadValue{R"({"points": [{"party": 1, "colour": 2}]})",
                  "Levels/L1.json: points[0].colour: unknown field of Point (it has party, position)"},
-        BadValue{R"([1, 2])", "Levels/L1.json: expected an object, got an array of 2"}));
+        BadValue{R"([1, 2])", "Levels/L1.json: expected an object, got an array of 2"}),
+    [](const auto& info) { return evac::test::ParamName(info.param.json); });
 
 TEST(ComponentRegistryTest, RefusesClashingRegistrations) {
   engine::ComponentRegistry registry;

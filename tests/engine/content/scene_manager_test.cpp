@@ -6,6 +6,7 @@
 #include "engine/input/input_source.h"
 #include "engine/scene/scene.h"
 #include "tests/engine/content/content_fixture.h"
+#include "tests/support/param_name.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -189,13 +190,16 @@ TEST_F(SceneManagerTest, BrokenSceneIsLoggedAndLeftOut) {
   EXPECT_FALSE(operation->Succeeded());
   EXPECT_EQ(LogCount(engine::LogLevel::Error, "Scenes/Roof.json: Pipe.Skins.rider"), 1u);
   EXPECT_THAT(scenes.LoadedSceneNames(), ElementsAre("Main"));
-  EXPECT_EQ(engine_->LiveComponentCount(), 0u) << "no component of the broken scene stays";
+  EXPECT_EQ(engine_->GetSceneTree().LiveComponentCount(), 0u)
+      << "no component of the broken scene stays";
 }
 
 struct BrokenBuild {
   const char* json;
   const char* message;
 };
+
+void PrintTo(const BrokenBuild& build, std::ostream* os) { *os << build.json; }
 
 class BrokenBuildTest : public SceneManagerTest, public ::testing::WithParamInterface<BrokenBuild> {};
 
@@ -216,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenBuild{R"({"scenes": ["Main", "Tunnel"]})",
                     "build.json: scenes[1]: there is no Scenes/Tunnel.json"},
         BrokenBuild{R"({"scenes": ["Main", 2]})", "build.json: scenes[1]: expected a string, got an integer"},
-        BrokenBuild{R"({"scene": ["Main"]})", "build.json: expected {\"scenes\": [\"Main\", ...]}"}));
+        BrokenBuild{R"({"scene": ["Main"]})",
+                    "build.json: expected {\"scenes\": [\"Main\", ...]}"}),
+    [](const auto& info) { return evac::test::ParamName(info.param.json); });
 
 }  // namespace
 }  // namespace evac::test

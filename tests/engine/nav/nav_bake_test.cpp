@@ -17,6 +17,8 @@ struct ObstacleCase {
   float yaw;
 };
 
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
+
 class ObstacleCutTest : public testing::TestWithParam<ObstacleCase> {};
 
 // An obstacle leaves no walkable island on its top or inside it, and the floor around it keeps
@@ -54,6 +56,8 @@ struct SurfaceCase {
   bool mesh;       // a two-triangle plane, else a walkable box
   bool flipped;    // plane wound the other way / box mirrored along x
 };
+
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
 
 class WalkableSurfaceTest : public testing::TestWithParam<SurfaceCase> {};
 
@@ -149,6 +153,8 @@ struct BadBakeCase {
   const char* name;
   void (*build)(NavGeometryBuilder&);
 };
+
+void PrintTo(const BadBakeCase& c, std::ostream* os) { *os << c.name; }
 
 class BadBakeTest : public testing::TestWithParam<BadBakeCase> {};
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/audio/audio.h"
+#include "engine/boot/systems.h"
 #include "engine/platform/sdl/offscreen_capture.h"
 #include "engine/platform/sdl/run_windowed.h"
 #include "engine/platform/sdl/sdl_window.h"
@@ -42,6 +43,7 @@ TEST(RunWindowedTest, RunsForTheGivenTimeAndWritesTheLastFrame) {
   if (!CanOpenWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
   TempDir dir;
   engine::Engine engine(Windowed());
+  engine::CreateSystems(engine);
   engine.CreateScene("Main", 0);
   auto& cameraObject = engine::CreateObject(engine, "Camera");
   auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -70,6 +72,7 @@ TEST(RunWindowedTest, RunsForTheGivenTimeAndWritesTheLastFrame) {
 TEST(RunWindowedTest, StopsWhenTheGameAsksToQuit) {
   if (!CanOpenWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
   engine::Engine engine(Windowed());
+  engine::CreateSystems(engine);
   engine.CreateScene("Main", 0);
   auto tick = engine.FrameTicks().Add([&](uint64_t frame) {
     if (frame == 3) engine.RequestQuit();
@@ -84,6 +87,7 @@ TEST(RunWindowedTest, ReportsAScreenshotThatCannotBeWritten) {
   if (!CanOpenWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
   TempDir dir;
   engine::Engine engine(Windowed());
+  engine::CreateSystems(engine);
   engine.CreateScene("Main", 0);
   std::vector<std::string> errors;
   engine.GetLog().AddSink([&](const engine::LogLine& line) {
@@ -105,6 +109,7 @@ TEST(CaptureFrameTest, WritesTheHeadlessStateAtTheCanvasSize) {
   headless.width = 200;
   headless.height = 300;
   engine::Engine engine(headless);
+  engine::CreateSystems(engine);
   engine.CreateScene("Main", 0);
   auto& camera = engine::CreateObject(engine, "Camera").AddComponent<engine::Camera>();
   camera.isMain = true;
@@ -143,6 +148,7 @@ TEST(RunWindowedTest, OpensTheSoundCardWhenItCanAndPlaysOnWithoutOne) {
     engine::EngineOptions windowed;
     windowed.headless = false;
     engine::Engine engine(windowed);
+    engine::CreateSystems(engine);
     engine.CreateScene("Main", 0);
     auto& audio = engine.GetSystem<engine::Audio>();
     audio.Define(evac::test::Beep());

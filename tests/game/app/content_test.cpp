@@ -27,7 +27,7 @@ using nlohmann::json;
 std::shared_ptr<evac::ContentLoader> MakeLoader() {
   auto prefabs = engine::Engine::Current().GetSystem<engine::ContentSystem>().TemplateComponent<evac::PrefabsInfo>(
       "PrefabsInfo");
-  return std::make_shared<evac::ContentLoader>(evac::ContentLoader::ctx{prefabs});
+  return std::make_shared<evac::ContentLoader>(evac::ContentLoader::ctx{.prefabs = prefabs});
 }
 
 std::vector<std::string> LoadedScenes(engine::Engine& e) {

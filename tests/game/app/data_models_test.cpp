@@ -12,7 +12,11 @@ class DataModelsTest : public ::testing::Test {
  protected:
   void Build() {
     entity_ = std::make_shared<evac::DataModelsEntity>(
-        evac::DataModelsEntity::ctx{playerData_, levelIndex_, levelCounter_, saveGame_, coins_});
+        evac::DataModelsEntity::ctx{.playerData = playerData_,
+                                    ._levelIndex = levelIndex_,
+                                    .levelCounter = levelCounter_,
+                                    .saveGame = saveGame_,
+                                    .shopCurrencyAmount = coins_});
   }
   ~DataModelsTest() override {
     if (entity_) entity_->Dispose();

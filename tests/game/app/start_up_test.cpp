@@ -6,9 +6,9 @@
 #include <string>
 #include <tuple>
 
-#include "app/enter_point.h"
+#include "app/root/enter_point.h"
 #include "app/prefabs_info.h"
-#include "app/root.h"
+#include "app/root/root.h"
 #include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
@@ -164,7 +164,11 @@ TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
   game.Start();
   ASSERT_TRUE(evac::Root::RootExists());
   auto entry = MainRoot(game.Engine(), "EnterPoint").FindComponent<evac::EnterPoint>();
-  const evac::Root::ctx ctx{entry->prefabs, entry->gameInfoView, entry->othersParent, entry->disposableCanvas, {}};
+  const evac::Root::ctx ctx{.prefabs = entry->prefabs,
+                            .gameInfoView = entry->gameInfoView,
+                            .othersParent = entry->othersParent,
+                            .disposableCanvas = entry->disposableCanvas,
+                            .finishTextView = {}};
   EXPECT_EQ(evac::Root::CreateRoot(ctx), nullptr) << "a second root is refused";
   EXPECT_EQ(game.States().size(), 1u) << "and builds nothing";
 

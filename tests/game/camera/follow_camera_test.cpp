@@ -27,7 +27,12 @@ class FollowCameraTest : public ::testing::Test {
     auto view = game_->Engine().GetSystem<engine::ContentSystem>().TemplateComponent<evac::CameraView>("FollowCamera");
     templateCentre_ = view->camCenter->LocalPosition();
     camera_ = std::make_shared<evac::CameraEntity>(
-        evac::CameraEntity::ctx{gameState_, view, lookPoint_, kStart, camTarget_, kOffset});
+        evac::CameraEntity::ctx{.gameState = gameState_,
+                                .view = view,
+                                .look_point = lookPoint_,
+                                .start_position = kStart,
+                                .cam_target = camTarget_,
+                                ._offset = kOffset});
   }
   ~FollowCameraTest() override { camera_->Dispose(); }
 

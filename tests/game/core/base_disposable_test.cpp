@@ -117,6 +117,27 @@ TEST(BaseDisposableTest, TearsDownNewestChildFirstThenItselfThenAttachedObjects)
   EXPECT_TRUE(owner->IsDisposed());
 }
 
+#ifndef NDEBUG
+// A debug build stops at an owner freed with its registrations still live; one that holds
+// nothing, or was disposed, goes quietly.
+TEST(BaseDisposableDeathTest, FreeingAnUndisposedOwnerThatHoldsRegistrationsAborts) {
+  Journal journal;
+  EXPECT_DEATH(
+      {
+        auto owner = std::make_shared<Owner>();
+        owner->AddUnsafe(std::make_shared<Probe>("A", journal));
+      },
+      "freed without Dispose");
+  { auto empty = std::make_shared<Owner>(); }
+  {
+    auto disposed = std::make_shared<Owner>();
+    disposed->AddUnsafe(std::make_shared<Probe>("B", journal));
+    disposed->Dispose();
+  }
+  EXPECT_EQ(journal, (Journal{"B"}));
+}
+#endif
+
 TEST(BaseDisposableTest, ARegistrationDuringTeardownIsRefusedAndLeftAlone) {
   evac::test::HeadlessEngine engine;
   Journal journal;

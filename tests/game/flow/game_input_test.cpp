@@ -38,7 +38,7 @@ class GameInputTest : public ::testing::Test {
     button_->AddComponent<engine::Button>();
     clicks_ = onClick_->Subscribe([this] { ++taps_; });
     drags_ = drag_->Subscribe([this](glm::vec2 d) { dragged_.push_back(d); });
-    input_ = std::make_shared<evac::GameInput>(evac::GameInput::ctx{onClick_, drag_, gameState_});
+    input_ = std::make_shared<evac::GameInput>(evac::GameInput::ctx{._onClick = onClick_, .drag = drag_, .gameState = gameState_});
   }
   ~GameInputTest() override { input_->Dispose(); }
 

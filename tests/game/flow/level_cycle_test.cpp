@@ -58,7 +58,7 @@ class LevelCycleTest : public ::testing::Test {
     content_.RemoveEntryPoint();
     game_ = std::make_unique<GameRun>(std::nullopt, content_.Path());
     auto prefabs = E().GetSystem<engine::ContentSystem>().TemplateComponent<evac::PrefabsInfo>("PrefabsInfo");
-    loader_ = std::make_shared<evac::ContentLoader>(evac::ContentLoader::ctx{prefabs});
+    loader_ = std::make_shared<evac::ContentLoader>(evac::ContentLoader::ctx{.prefabs = prefabs});
     others_ = &game_->Headless().Create("Others");
     // Listeners first, so that each event is written before the game reacts to it.
     handles_.push_back(levelIndex_->Subscribe([this](int i) { events_.push_back("index " + std::to_string(i)); }));
@@ -70,8 +70,18 @@ class LevelCycleTest : public ::testing::Test {
     handles_.push_back(gameState_->Subscribe([this](GameState s) { events_.push_back("state " + evac::ToString(s)); }));
     events_.clear();
     game_entity_ = std::make_shared<evac::GameEntity>(evac::GameEntity::ctx{
-        std::make_shared<RecordingContent>(loader_, events_), levelIndex_, gameState_, gameOver_, finish_, destroy_,
-        engine::Ref<engine::Transform>(&others_->GetTransform()), saveGame_, aimPosition_, onClick_, drag_});
+        .contentLoader = std::make_shared<RecordingContent>(loader_, events_),
+        .levelIndex = levelIndex_,
+        .gameState = gameState_,
+        .GameOver = gameOver_,
+        .Finish = finish_,
+        ._destroy = destroy_,
+        .othersParent = engine::Ref<engine::Transform>(&others_->GetTransform()),
+        .saveGame = saveGame_,
+        .aimPosition = aimPosition_,
+        .onClick = onClick_,
+        .drag = drag_,
+    });
   }
   ~LevelCycleTest() override { game_entity_->Dispose(); }
 

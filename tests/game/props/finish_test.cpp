@@ -56,6 +56,11 @@ struct Crowd {
   size_t survivors;
 };
 
+std::string CrowdName(const Crowd& crowd) {
+  return std::to_string(crowd.zombies) + "Zombies" + std::to_string(crowd.survivors) + "Survivors";
+}
+void PrintTo(const Crowd& crowd, std::ostream* os) { *os << CrowdName(crowd); }
+
 class FigureTrim : public ::testing::TestWithParam<Crowd> {};
 
 TEST_P(FigureTrim, KeepsTheFirstFiguresOfEachGroupForTheLiveCounts) {
@@ -82,7 +87,8 @@ TEST_P(FigureTrim, KeepsTheFirstFiguresOfEachGroupForTheLiveCounts) {
 INSTANTIATE_TEST_SUITE_P(Counts, FigureTrim,
                          testing::Values(Crowd{.zombies = 3, .survivors = 5},
                                          Crowd{.zombies = 0, .survivors = 1},
-                                         Crowd{.zombies = 12, .survivors = 11}));
+                                         Crowd{.zombies = 12, .survivors = 11}),
+                         [](const auto& info) { return CrowdName(info.param); });
 
 // ------------------------------------------------------------------ the line
 

@@ -73,6 +73,8 @@ struct BrokenCase {
   const char* field;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelWithoutTemplate : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(LevelWithoutTemplate, StopsStartUpNamingTheFileAndTheField) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/boot/systems.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/sdl/run_windowed.h"
@@ -40,6 +41,7 @@ TEST(WindowedSound, ACardThatCannotBeOpenedLeavesOneWarningAndAGameThatPlays) {
     std::vector<engine::LogLine> lines;
     {
       engine::Engine game({.headless = false, .dataDir = data.Path()});
+      engine::CreateSystems(game);
       game.GetTrace().AddSink([&](const ordered_json& record) { trace.push_back(record); });
       game.GetLog().AddSink([&](const engine::LogLine& line) { lines.push_back(line); });
       BootGame(game, test::GameContentDir());

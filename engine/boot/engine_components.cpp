@@ -1,4 +1,4 @@
-#include "engine/content/engine_components.h"
+#include "engine/boot/engine_components.h"
 
 #include "engine/anim/anim_components.h"
 #include "engine/content/component_registry.h"

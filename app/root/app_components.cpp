@@ -1,6 +1,6 @@
-#include "app/app_components.h"
+#include "app/root/app_components.h"
 
-#include "app/enter_point.h"
+#include "app/root/enter_point.h"
 #include "app/prefabs_info.h"
 #include "camera/camera_view.h"
 #include "engine/content/component_registry.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/prefabs_info.h"
-#include "app/root.h"
+#include "app/root/root.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"

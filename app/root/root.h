@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/root_entity.h"
+#include "app/root/root_entity.h"
 #include "core/base_disposable.h"
 
 namespace evac {

@@ -1,4 +1,4 @@
-#include "app/root.h"
+#include "app/root/root.h"
 
 namespace evac {
 

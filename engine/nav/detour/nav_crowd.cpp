@@ -1,4 +1,4 @@
-#include "engine/nav/nav_crowd.h"
+#include "engine/nav/detour/nav_crowd.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>

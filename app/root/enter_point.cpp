@@ -1,4 +1,4 @@
-#include "app/enter_point.h"
+#include "app/root/enter_point.h"
 
 #include "core/info_log.h"
 #include "engine/loop/engine.h"
@@ -14,7 +14,13 @@ void EnterPoint::OnStart() {
     sdk.Initialize(&EnterPoint::InitCallback, &EnterPoint::OnHideUnity);
   }
   GetEngine().SetTargetFrameRate(60);
-  _root = Root::CreateRoot({prefabs, gameInfoView, othersParent, disposableCanvas, finishTextView});
+  _root = Root::CreateRoot({
+      .prefabs = prefabs,
+      .gameInfoView = gameInfoView,
+      .othersParent = othersParent,
+      .disposableCanvas = disposableCanvas,
+      .finishTextView = finishTextView,
+  });
 }
 
 void EnterPoint::OnDestroyed() {

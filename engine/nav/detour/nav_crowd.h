@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/nav/nav_agent_params.h"
-#include "engine/nav/recast_bake.h"
+#include "engine/nav/detour/recast_bake.h"
 
 namespace engine::navimpl {
 

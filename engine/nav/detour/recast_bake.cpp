@@ -1,4 +1,4 @@
-#include "engine/nav/recast_bake.h"
+#include "engine/nav/detour/recast_bake.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>

@@ -1,4 +1,4 @@
-#include "app/root_entity.h"
+#include "app/root/root_entity.h"
 
 #include "app/content_loader.h"
 #include "app/data_models_entity.h"
@@ -38,14 +38,19 @@ RootEntity::RootEntity(ctx context)
 }
 
 void RootEntity::CreateContentLoader() {
-  auto loader = std::make_shared<ContentLoader>(ContentLoader::ctx{_ctx.prefabs});
+  auto loader = std::make_shared<ContentLoader>(ContentLoader::ctx{.prefabs = _ctx.prefabs});
   AddUnsafe(std::static_pointer_cast<BaseDisposable>(loader));
   _contentLoader = loader;
 }
 
 void RootEntity::CreateDataModelsEntity() {
-  _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(
-      DataModelsEntity::ctx{playerData, _levelIndex, levelCounter, saveGame, shopCurrencyAmount}));
+  _dataModelsEntity = AddUnsafe(std::make_shared<DataModelsEntity>(DataModelsEntity::ctx{
+      .playerData = playerData,
+      ._levelIndex = _levelIndex,
+      .levelCounter = levelCounter,
+      .saveGame = saveGame,
+      .shopCurrencyAmount = shopCurrencyAmount,
+  }));
 }
 
 void RootEntity::CreateUIEntity() {
