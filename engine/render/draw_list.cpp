@@ -1,11 +1,15 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/fx/particle_system.h"
 #include "engine/loop/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/figure_renderer.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -15,9 +19,24 @@ namespace engine {
 
 namespace {
 
+// Whether a figure standing at `world`'s origin, `height` tall, may show on screen or may mark a
+// surface on screen with its blob shadow. Conservative: a box round the figure in any pose
+// (lying down included), reaching down as far as a blob may fall below it, and wider by the
+// blob's widest spread.
+bool FigureMayShow(const Frustum& frustum, const glm::mat4& world, float height) {
+  const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                glm::length(glm::vec3(world[2]))});
+  const float reach = scale * height + 2.5f;
+  const glm::vec3 feet(world[3]);
+  return frustum.MayShowBox(feet - glm::vec3(reach, reach + kBlobFadeHeight, reach),
+                            feet + glm::vec3(reach));
+}
+
 class Collector {
  public:
-  explicit Collector(DrawList& list) : list_(list) {}
+  explicit Collector(DrawList& list) : list_(list) {
+    if (list.hasCamera) frustum_.emplace(list.projection * list.view);
+  }
 
   void Visit(const SceneObject& object) {
     if (object.IsDestroyed() || !object.ActiveSelf()) return;
@@ -59,6 +78,8 @@ class Collector {
     if (!renderer.visible) return;
     const glm::mat4 world = renderer.GetTransform().LocalToWorld();
     const int source = nextSource_++;
+    // Posing is most of a figure's cost, and in a big crowd most figures are off screen.
+    if (frustum_ && !FigureMayShow(*frustum_, world, renderer.height)) return;
     for (const FigurePart& part : renderer.Pose()) {
       DrawItem item;
       item.shape = part.shape;
@@ -88,6 +109,7 @@ class Collector {
   }
 
   DrawList& list_;
+  std::optional<Frustum> frustum_;
   bool lightFound_ = false;
   int nextSource_ = 0;
 };

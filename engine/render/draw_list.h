@@ -15,6 +15,9 @@ namespace engine {
 
 class Engine;
 
+// A caster this far above a surface marks it with no blob shadow at all (world units).
+constexpr float kBlobFadeHeight = 8.0f;
+
 struct DrawItem {
   MeshShape shape = MeshShape::Box;
   std::shared_ptr<const Mesh> mesh;           // for MeshShape::Custom
@@ -48,7 +51,8 @@ struct DrawList {
   std::vector<SpriteItem> sprites;
 };
 
-// Walks every loaded scene in order, visiting active objects only. The second form refills a
+// Walks every loaded scene in order, visiting active objects only. With a camera, figures that
+// can neither show nor shadow anything on screen are left out. The second form refills a
 // list kept from the last frame, so its storage is reused.
 DrawList BuildDrawList(Engine& engine);
 void BuildDrawList(Engine& engine, DrawList& list);

@@ -17,7 +17,6 @@
 namespace engine {
 
 constexpr float kMaxBlobHalfExtent = 4.0f;  // world units
-constexpr float kBlobFadeHeight = 8.0f;     // no blob at all this far above the surface
 
 struct BlobShadow {
   glm::vec3 centre{0.0f};   // on the receiving surface

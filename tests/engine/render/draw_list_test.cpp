@@ -79,6 +79,24 @@ TEST_F(DrawListTest, ItemsTellWhichRendererTheyCameFrom) {
   EXPECT_EQ(list.items.back().source, 2);
 }
 
+TEST_F(DrawListTest, WithACameraFiguresThatCanNeitherShowNorShadowTheViewAreLeftOut) {
+  // The camera at the origin looks along +Z with 60 degrees of view: 20 units ahead the view
+  // reaches about 11.5 units up.
+  engine.Create("Camera").AddComponent<engine::Camera>().isMain = true;
+  auto figureAt = [&](const char* name, glm::vec3 position) {
+    engine.Create(name).AddComponent<engine::FigureRenderer>().GetTransform().SetPosition(position);
+  };
+  figureAt("Ahead", {0.0f, 0.0f, 20.0f});
+  figureAt("Behind", {0.0f, 0.0f, -30.0f});
+  figureAt("AboveTheViewButItsBlobMayShow", {0.0f, 16.0f, 20.0f});
+  figureAt("FarAboveTheView", {0.0f, 40.0f, 20.0f});
+
+  const engine::DrawList list = engine::BuildDrawList(*engine);
+  ASSERT_EQ(list.items.size(), 2 * engine::kFigurePartCount);
+  EXPECT_EQ(list.items.front().source, 0);
+  EXPECT_EQ(list.items.back().source, 2) << "a left-out figure keeps its number";
+}
+
 TEST_F(DrawListTest, CarriesCameraLightAndParticles) {
   auto& cameraObject = engine.Create("Camera");
   cameraObject.GetTransform().SetPosition({0.0f, 5.0f, -10.0f});
