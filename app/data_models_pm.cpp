@@ -55,14 +55,15 @@ void DataModelsPM::KeepUnreadable(const std::string& text, const std::string& wh
   // The first key that is free, or that keeps this very text already (the same value read again).
   const auto keepsOther = [&](const std::string& key) {
     const auto kept = prefs.All().find(key);
-    return kept != prefs.All().end() && !(kept->is_string() && kept->get_ref<const std::string&>() == text);
+    return kept != prefs.All().end() &&
+           !(kept->is_string() && kept->get_ref<const std::string&>() == text);
   };
   std::string key = kBadSavedKey;
   for (int n = 1; keepsOther(key); ++n) key = std::string(kBadSavedKey) + "." + std::to_string(n);
   if (!prefs.HasKey(key)) prefs.SetString(key, text);
   engine::Engine::Current().GetLog().Warning("the saved progress cannot be read (" + why +
-                                             "); starting afresh, the old text is kept under \"" + key +
-                                             "\"");
+                                             "); starting afresh, the old text is kept under \"" +
+                                             key + "\"");
 }
 
 void DataModelsPM::SavaData() {

@@ -26,6 +26,8 @@ SoundRecipe Recipe(float seconds, float peak, std::vector<Layer> layers) {
   };
 }
 
+// The recipes below are tables, one layer a line; the formatter leaves them as they are.
+// clang-format off
 // A short, dry gunshot: a bright noise crack over a darker, slightly driven noise body and a
 // falling sine thump. Almost all of it is over in 30 ms, so 20 rounds a second stay 20 distinct
 // cracks; the variants differ in pitch and noise so that a burst does not sound like one sample.
@@ -204,9 +206,12 @@ SoundRecipe Button() {
   });
 }
 
+// clang-format on
+
 void Define(engine::Audio& audio, std::string_view name, int maxCopies,
             std::vector<SoundRecipe> variants) {
-  audio.Define({.name = std::string(name), .maxCopies = maxCopies, .variants = std::move(variants)});
+  audio.Define(
+      {.name = std::string(name), .maxCopies = maxCopies, .variants = std::move(variants)});
 }
 
 }  // namespace

@@ -11,17 +11,17 @@ class Audio;
 namespace evac {
 
 namespace sounds {
-inline constexpr std::string_view kShot = "shot";                 // every round the reticle fires
-inline constexpr std::string_view kZombieHit = "zombie_hit";      // a shot zombie
+inline constexpr std::string_view kShot = "shot";             // every round the reticle fires
+inline constexpr std::string_view kZombieHit = "zombie_hit";  // a shot zombie
 inline constexpr std::string_view kBarrelBlast = "barrel_blast";
 inline constexpr std::string_view kBallRelease = "ball_release";  // a wrecking ball let go
 inline constexpr std::string_view kBallImpact = "ball_impact";    // and crashing into zombies
 inline constexpr std::string_view kCatch = "catch";               // a civilian caught
 inline constexpr std::string_view kRescue = "rescue";             // a waiting civilian rescued
 inline constexpr std::string_view kPartyStart = "party_start";
-inline constexpr std::string_view kCountdown = "countdown";       // each tick before play
+inline constexpr std::string_view kCountdown = "countdown";  // each tick before play
 inline constexpr std::string_view kGo = "go";
-inline constexpr std::string_view kHelicopter = "helicopter";     // at the finish
+inline constexpr std::string_view kHelicopter = "helicopter";  // at the finish
 inline constexpr std::string_view kWin = "win";
 inline constexpr std::string_view kLose = "lose";
 inline constexpr std::string_view kButton = "button";

@@ -21,11 +21,15 @@ class Reader {
  public:
   Reader(const std::string& file, std::string field) : file_(file), field_(std::move(field)) {}
 
-  [[noreturn]] void Fail(const std::string& what) const { throw engine::ContentError(file_, field_, what); }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw engine::ContentError(file_, field_, what);
+  }
   Reader Member(const std::string& name) const {
     return Reader(file_, field_.empty() ? name : field_ + "." + name);
   }
-  Reader Element(size_t index) const { return Reader(file_, field_ + "[" + std::to_string(index) + "]"); }
+  Reader Element(size_t index) const {
+    return Reader(file_, field_ + "[" + std::to_string(index) + "]");
+  }
 
   // Members beyond `known` are typing mistakes, not data to skip silently.
   void RequireObject(const json& value, const std::set<std::string>& known) const {
@@ -70,7 +74,8 @@ class Reader {
       }
       return static_cast<int32_t>(value.get<uint64_t>());
     }
-    if (!value.is_number_integer()) Fail("expected a whole number, got " + engine::DescribeJson(value));
+    if (!value.is_number_integer())
+      Fail("expected a whole number, got " + engine::DescribeJson(value));
     const int64_t n = value.get<int64_t>();
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
       Fail("the number is out of range");
@@ -109,13 +114,14 @@ class Reader {
 template <class T>
 void ReadPlacement(const json& value, const Reader& at, T& record) {
   if (value.contains("position")) record.position = at.Member("position").Vec3(value["position"]);
-  if (value.contains("roatation")) record.roatation = at.Member("roatation").Rotation(value["roatation"]);
+  if (value.contains("roatation"))
+    record.roatation = at.Member("roatation").Rotation(value["roatation"]);
 }
 
 template <class T, class ReadFields>
 LevelContainer::List<T> ReadList(const json& document, const Reader& root, const std::string& name,
-                                 bool optional, const std::set<std::string>& fields, ReadFields readFields,
-                                 size_t maxItems = kMaxLevelProps) {
+                                 bool optional, const std::set<std::string>& fields,
+                                 ReadFields readFields, size_t maxItems = kMaxLevelProps) {
   LevelContainer::List<T> list;
   const Reader at = root.Member(name);
   if (!document.contains(name)) {
@@ -150,20 +156,27 @@ void IfPresent(const json& object, const Reader& at, const char* name, F read) {
 
 LevelContainer ParseLevelContainer(const nlohmann::json& document, const std::string& file) {
   const Reader root(file, "");
-  root.RequireObject(document, {"cameraOffset", "enemySpeedUp", "runners", "finish", "partyTriggers",
-                                "elevators", "barrels", "wreckinBalls", "cameraStartPos", "helps",
-                                "cameras"});
+  root.RequireObject(
+      document, {"cameraOffset", "enemySpeedUp", "runners", "finish", "partyTriggers", "elevators",
+                 "barrels", "wreckinBalls", "cameraStartPos", "helps", "cameras"});
   LevelContainer level;
-  IfPresent(document, root, "cameraOffset", [&](const json& v, const Reader& at) { level.cameraOffset = at.Vec3(v); });
-  IfPresent(document, root, "enemySpeedUp", [&](const json& v, const Reader& at) { level.enemySpeedUp = at.Number(v); });
-  IfPresent(document, root, "cameraStartPos", [&](const json& v, const Reader& at) { level.cameraStartPos = at.Vec3(v); });
+  IfPresent(document, root, "cameraOffset",
+            [&](const json& v, const Reader& at) { level.cameraOffset = at.Vec3(v); });
+  IfPresent(document, root, "enemySpeedUp",
+            [&](const json& v, const Reader& at) { level.enemySpeedUp = at.Number(v); });
+  IfPresent(document, root, "cameraStartPos",
+            [&](const json& v, const Reader& at) { level.cameraStartPos = at.Vec3(v); });
 
   using LC = LevelContainer;
   level.runners = ReadList<LC::RunnerObject>(
       document, root, "runners", false, {"type", "state", "party"},
       [](const json& v, const Reader& at, LC::RunnerObject& r) {
-        IfPresent(v, at, "type", [&](const json& x, const Reader& f) { r.type = f.Enum<RunnerType>(x, "man or zombie"); });
-        IfPresent(v, at, "state", [&](const json& x, const Reader& f) { r.state = f.Enum<StartState>(x, "rinning or waiting"); });
+        IfPresent(v, at, "type", [&](const json& x, const Reader& f) {
+          r.type = f.Enum<RunnerType>(x, "man or zombie");
+        });
+        IfPresent(v, at, "state", [&](const json& x, const Reader& f) {
+          r.state = f.Enum<StartState>(x, "rinning or waiting");
+        });
         IfPresent(v, at, "party", [&](const json& x, const Reader& f) { r.party = f.Int(x); });
       },
       kMaxLevelRunners);
@@ -178,37 +191,48 @@ LevelContainer ParseLevelContainer(const nlohmann::json& document, const std::st
   level.partyTriggers = ReadList<LC::PartyTriggerObject>(
       document, root, "partyTriggers", false, {"partyNum"},
       [](const json& v, const Reader& at, LC::PartyTriggerObject& r) {
-        IfPresent(v, at, "partyNum", [&](const json& x, const Reader& f) { r.partyNum = f.Int(x); });
+        IfPresent(v, at, "partyNum",
+                  [&](const json& x, const Reader& f) { r.partyNum = f.Int(x); });
       });
   level.elevators = ReadList<LC::ElevatorObject>(
       document, root, "elevators", false, {"type", "party", "index"},
       [](const json& v, const Reader& at, LC::ElevatorObject& r) {
-        IfPresent(v, at, "type", [&](const json& x, const Reader& f) { r.type = f.Enum<ElevtorType>(x, "red or blue"); });
+        IfPresent(v, at, "type", [&](const json& x, const Reader& f) {
+          r.type = f.Enum<ElevtorType>(x, "red or blue");
+        });
         IfPresent(v, at, "party", [&](const json& x, const Reader& f) { r.party = f.Int(x); });
-        IfPresent(v, at, "index", [&](const json& x, const Reader& f) { r.index = f.NonNegativeInt(x); });
+        IfPresent(v, at, "index",
+                  [&](const json& x, const Reader& f) { r.index = f.NonNegativeInt(x); });
       });
   level.barrels = ReadList<LC::BarrelObject>(
-      document, root, "barrels", true, {"aimIndex"}, [](const json& v, const Reader& at, LC::BarrelObject& r) {
-        IfPresent(v, at, "aimIndex", [&](const json& x, const Reader& f) { r.aimIndex = f.Int(x); });
+      document, root, "barrels", true, {"aimIndex"},
+      [](const json& v, const Reader& at, LC::BarrelObject& r) {
+        IfPresent(v, at, "aimIndex",
+                  [&](const json& x, const Reader& f) { r.aimIndex = f.Int(x); });
       });
   level.wreckinBalls = ReadList<LC::WreckingBallObject>(
       document, root, "wreckinBalls", true, {"aimIndex"},
       [](const json& v, const Reader& at, LC::WreckingBallObject& r) {
-        IfPresent(v, at, "aimIndex", [&](const json& x, const Reader& f) { r.aimIndex = f.Int(x); });
+        IfPresent(v, at, "aimIndex",
+                  [&](const json& x, const Reader& f) { r.aimIndex = f.Int(x); });
       });
   level.helps = ReadList<LC::HelpObject>(document, root, "helps", false, {},
                                          [](const json&, const Reader&, LC::HelpObject&) {});
   level.cameras = ReadList<LC::FlyCameraObject>(
       document, root, "cameras", false, {"AimIndex", "delay"},
       [](const json& v, const Reader& at, LC::FlyCameraObject& r) {
-        IfPresent(v, at, "AimIndex", [&](const json& x, const Reader& f) { r.AimIndex = f.Int(x); });
-        IfPresent(v, at, "delay", [&](const json& x, const Reader& f) { r.delay = f.NonNegativeInt(x); });
+        IfPresent(v, at, "AimIndex",
+                  [&](const json& x, const Reader& f) { r.AimIndex = f.Int(x); });
+        IfPresent(v, at, "delay",
+                  [&](const json& x, const Reader& f) { r.delay = f.NonNegativeInt(x); });
       });
 
   // With nobody to save, the level would be lost the moment it is built, and again, for ever.
-  const bool hasCivilian = std::any_of(level.runners.begin(), level.runners.end(),
-                                       [](const auto& runner) { return runner->type == RunnerType::man; });
-  if (!hasCivilian) root.Member("runners").Fail("a level needs at least one civilian (\"type\": \"man\")");
+  const bool hasCivilian =
+      std::any_of(level.runners.begin(), level.runners.end(),
+                  [](const auto& runner) { return runner->type == RunnerType::man; });
+  if (!hasCivilian)
+    root.Member("runners").Fail("a level needs at least one civilian (\"type\": \"man\")");
   return level;
 }
 

@@ -8,7 +8,8 @@
 namespace evac {
 
 std::vector<std::string> LevelDescriptionNames(engine::Engine& engine) {
-  std::vector<std::string> names = engine.GetSystem<engine::ContentSystem>().ListDocuments("Levels");
+  std::vector<std::string> names =
+      engine.GetSystem<engine::ContentSystem>().ListDocuments("Levels");
   if (names.empty()) {
     throw engine::ContentError("Levels", "", "there is no level description (Levels/<Name>.json)");
   }
@@ -27,8 +28,9 @@ std::vector<std::shared_ptr<const LevelContainer>> LoadLevelDescriptions(engine:
   const int levelScenes = engine.GetSystem<engine::SceneManager>().SceneCountInBuild() - 1;
   if (levelScenes != static_cast<int>(levels.size())) {
     throw engine::ContentError("build.json", "scenes",
-                               "lists " + std::to_string(levelScenes) + " level scenes after Main for " +
-                                   std::to_string(levels.size()) + " level descriptions");
+                               "lists " + std::to_string(levelScenes) +
+                                   " level scenes after Main for " + std::to_string(levels.size()) +
+                                   " level descriptions");
   }
   return levels;
 }

@@ -11,7 +11,8 @@ void LevelRewards::ShowText(glm::vec3 position, std::string text) const {
 }
 
 void LevelRewards::AddCoins(int coins) const {
-  if (shopCurrencyAmount) shopCurrencyAmount->SetValue(SaturatingAdd(shopCurrencyAmount->Value(), coins));
+  if (shopCurrencyAmount)
+    shopCurrencyAmount->SetValue(SaturatingAdd(shopCurrencyAmount->Value(), coins));
 }
 
 }  // namespace evac

@@ -36,7 +36,8 @@ bool ReadInt32(const nlohmann::json& value, int32_t& out) {
   }
   if (!value.is_number_integer()) return false;
   const int64_t n = value.get<int64_t>();
-  if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+  if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+    return false;
   out = static_cast<int32_t>(n);
   return true;
 }

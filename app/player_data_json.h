@@ -1,7 +1,8 @@
 #pragma once
 // The saved text of the player's progress: one compact JSON object with the six members in a
-// fixed order, {"level":4,"levelCounter":7,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0}.
-// Reading matches members by name; a missing member is 0 and an unknown one is ignored.
+// fixed order,
+// {"level":4,"levelCounter":7,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0}. Reading
+// matches members by name; a missing member is 0 and an unknown one is ignored.
 
 #include <string>
 #include <variant>

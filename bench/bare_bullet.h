@@ -22,9 +22,11 @@ class BareBullet {
   explicit BareBullet(size_t runnerCount) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     for (const CourseBox& box : CourseBoxes()) {
-      auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x / 2, box.size.y / 2, box.size.z / 2));
+      auto shape =
+          std::make_unique<btBoxShape>(btVector3(box.size.x / 2, box.size.y / 2, box.size.z / 2));
       const btQuaternion yaw(btVector3(0, 1, 0), glm::radians(box.yawDegrees));
-      AddStatic(std::move(shape), btTransform(yaw, btVector3(box.center.x, box.center.y, box.center.z)));
+      AddStatic(std::move(shape),
+                btTransform(yaw, btVector3(box.center.x, box.center.y, box.center.z)));
     }
     std::vector<glm::vec3> vertices;
     std::vector<uint32_t> indices;
@@ -37,9 +39,11 @@ class BareBullet {
       };
       ramp_->addTriangle(v(0), v(1), v(2));
     }
-    AddStatic(std::make_unique<btBvhTriangleMeshShape>(ramp_.get(), true), btTransform::getIdentity());
+    AddStatic(std::make_unique<btBvhTriangleMeshShape>(ramp_.get(), true),
+              btTransform::getIdentity());
 
-    capsule_ = std::make_unique<btCapsuleShape>(kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius);
+    capsule_ =
+        std::make_unique<btCapsuleShape>(kCapsuleRadius, kCapsuleHeight - 2 * kCapsuleRadius);
     for (size_t i = 0; i < runnerCount; ++i) {
       btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, capsule_.get());
       auto body = std::make_unique<btRigidBody>(info);

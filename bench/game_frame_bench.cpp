@@ -96,7 +96,7 @@ Result PlayGame(int runners) {
   const fs::path data = root / "data";
   evac::bench::WriteStressContent(kContent, content, runners);
   fs::create_directories(data);
-  const nlohmann::json saved = {{"level", 0},         {"levelCounter", 0}, {"coins", 0},
+  const nlohmann::json saved = {{"level", 0},        {"levelCounter", 0}, {"coins", 0},
                                 {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
   std::ofstream(data / "prefs.json") << nlohmann::json{{"saved", saved.dump()}}.dump();
 
@@ -148,7 +148,8 @@ Result PlayGame(int runners) {
 // and processor milliseconds.
 Result BareFrame(int runners) {
   const std::vector<evac::bench::CrowdMember> layout = evac::bench::CrowdLayout(runners);
-  auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
+  auto baked =
+      engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
   if (!baked.mesh) throw std::runtime_error(baked.error);
   evac::bench::BareCrowd crowd(baked.mesh->Mesh(), layout);
   evac::bench::BareBullet physics(layout.size());
@@ -180,14 +181,13 @@ bool InChild(Work work, Result& result) {
     int status = 0;
     try {
       const Result r = work();
-      const std::string text = nlohmann::json{{"frames", r.frames}, {"mean", r.mean}, {"p50", r.p50},
-                                              {"p95", r.p95}, {"max", r.max}, {"worst", r.worstSecond},
-                                              {"cpu", r.cpuMean}, {"peak", r.peakMb},
-                                              {"catches", r.catches}, {"rescues", r.rescues},
-                                              {"errors", r.errors}, {"end", r.end},
-                                              {"endFrame", r.endFrame}, {"bare", r.bareMs},
-                                              {"bareCpu", r.bareCpuMs}}
-                                   .dump();
+      const std::string text =
+          nlohmann::json{{"frames", r.frames},     {"mean", r.mean},     {"p50", r.p50},
+                         {"p95", r.p95},           {"max", r.max},       {"worst", r.worstSecond},
+                         {"cpu", r.cpuMean},       {"peak", r.peakMb},   {"catches", r.catches},
+                         {"rescues", r.rescues},   {"errors", r.errors}, {"end", r.end},
+                         {"endFrame", r.endFrame}, {"bare", r.bareMs},   {"bareCpu", r.bareCpuMs}}
+              .dump();
       if (write(channel[1], text.data(), text.size()) < 0) status = 1;
     } catch (const std::exception& e) {
       std::cerr << "game frame benchmark: " << e.what() << "\n";
@@ -200,7 +200,8 @@ bool InChild(Work work, Result& result) {
   close(channel[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -235,8 +236,8 @@ int main(int argc, char** argv) {
   std::printf("game frames, headless, on %s (%zu runners) grown to each count; no shooting\n",
               shipped.file.stem().string().c_str(), shipped.runners);
   std::printf("%7s %7s %8s %8s %8s %8s %8s %8s %8s %8s %9s %8s %8s  %s\n", "runners", "frames",
-              "mean", "p50", "p95", "max", "worst 1s", "cpu", "peak MB", "bare", "bare cpu", "mean/bare",
-              "catches", "rescues  end");
+              "mean", "p50", "p95", "max", "worst 1s", "cpu", "peak MB", "bare", "bare cpu",
+              "mean/bare", "catches", "rescues  end");
   bool ok = true;
   for (int runners : counts) {
     Result game, bare;
@@ -246,16 +247,19 @@ int main(int argc, char** argv) {
       ok = false;
       continue;
     }
-    std::printf("%7d %7d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.1f %8.3f %8.3f %9.2f %8d %8d  %s at frame %d%s\n",
-                runners, game.frames, game.mean, game.p50, game.p95, game.max, game.worstSecond, game.cpuMean,
-                game.peakMb, bare.bareMs, bare.bareCpuMs, bare.bareMs > 0 ? game.mean / bare.bareMs : 0.0,
-                game.catches, game.rescues,
-                game.end.c_str(), game.endFrame,
-                game.errors ? (", " + std::to_string(game.errors) + " errors logged").c_str() : "");
+    std::printf(
+        "%7d %7d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.1f %8.3f %8.3f %9.2f %8d %8d  %s at frame "
+        "%d%s\n",
+        runners, game.frames, game.mean, game.p50, game.p95, game.max, game.worstSecond,
+        game.cpuMean, game.peakMb, bare.bareMs, bare.bareCpuMs,
+        bare.bareMs > 0 ? game.mean / bare.bareMs : 0.0, game.catches, game.rescues,
+        game.end.c_str(), game.endFrame,
+        game.errors ? (", " + std::to_string(game.errors) + " errors logged").c_str() : "");
     std::fflush(stdout);
   }
-  std::printf("(ms per frame, wall clock; worst 1s: the slowest second of play; cpu: the frame's processor "
-              "time, which a busy machine does not stretch; peak MB: the run's peak resident memory; bare: "
-              "the runner-frame benchmark's bare libraries)\n");
+  std::printf(
+      "(ms per frame, wall clock; worst 1s: the slowest second of play; cpu: the frame's processor "
+      "time, which a busy machine does not stretch; peak MB: the run's peak resident memory; bare: "
+      "the runner-frame benchmark's bare libraries)\n");
   return ok ? 0 : 1;
 }

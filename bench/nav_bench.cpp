@@ -1,11 +1,10 @@
 // Navigation benchmarks: the bake of the benchmark course, and a crowd frame on it through the
 // engine (objects + NavAgent + NavigationSystem) beside bare DetourCrowd with the same settings.
 
-#include <benchmark/benchmark.h>
-
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <stdexcept>
@@ -14,8 +13,8 @@
 #include "bench/nav_course.h"
 #include "engine/boot/systems.h"
 #include "engine/nav/detour/nav_crowd.h"
-#include "engine/nav/navigation_system.h"
 #include "engine/nav/detour/recast_bake.h"
+#include "engine/nav/navigation_system.h"
 
 namespace {
 
@@ -45,7 +44,8 @@ BENCHMARK(BM_BakeCourse)->Unit(benchmark::kMillisecond);
 template <class SpeedOf>
 double MovingShare(size_t count, SpeedOf speedOf) {
   size_t moving = 0;
-  for (size_t i = 0; i < count; ++i) moving += speedOf(i) > evac::bench::kCivilianSpeed * 0.5f ? 1 : 0;
+  for (size_t i = 0; i < count; ++i)
+    moving += speedOf(i) > evac::bench::kCivilianSpeed * 0.5f ? 1 : 0;
   return count ? static_cast<double>(moving) / static_cast<double>(count) : 0.0;
 }
 
@@ -68,24 +68,34 @@ void BM_CrowdFrameEngine(benchmark::State& state) {
   state.counters["errors"] = static_cast<double>(engine.GetLog().Count(engine::LogLevel::Error));
 }
 BENCHMARK(BM_CrowdFrameEngine)
-    ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
-    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 // The same crowd on bare DetourCrowd.
 void BM_CrowdFrameBareDetour(benchmark::State& state) {
   const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
-  auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
+  auto baked =
+      engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
   if (!baked.mesh) throw std::runtime_error(baked.error);
   evac::bench::BareCrowd crowd(baked.mesh->Mesh(), layout);
   for (int i = 0; i < kWarmupFrames; ++i) crowd.Update(kFrame);
 
   for (auto _ : state) crowd.Update(kFrame);
 
-  state.counters["moving"] = MovingShare(crowd.Count(), [&](size_t i) { return dtVlen(crowd.Agent(i).vel); });
+  state.counters["moving"] =
+      MovingShare(crowd.Count(), [&](size_t i) { return dtVlen(crowd.Agent(i).vel); });
 }
 BENCHMARK(BM_CrowdFrameBareDetour)
-    ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
-    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -40,11 +40,11 @@ inline std::vector<CourseBox> CourseBoxes() {
   const float midZ = kCourseLength * 0.5f;
   return {
       {{0, -0.1f, midZ}, {kCourseWidth, 0.2f, kCourseLength}, 0, NavArea::Walkable},  // street
-      {{-7.25f, 1.5f, midZ}, {0.5f, 3, kCourseLength}, 0, NavArea::Obstacle},        // side walls
+      {{-7.25f, 1.5f, midZ}, {0.5f, 3, kCourseLength}, 0, NavArea::Obstacle},         // side walls
       {{7.25f, 1.5f, midZ}, {0.5f, 3, kCourseLength}, 0, NavArea::Obstacle},
-      {{-2.5f, 1.5f, 90}, {9, 3, 0.5f}, 0, NavArea::Obstacle},  // cross walls: gap right,
-      {{2.5f, 1.5f, 140}, {9, 3, 0.5f}, 0, NavArea::Obstacle},  // gap left,
-      {{0, 1.5f, 190}, {6, 3, 0.5f}, 0, NavArea::Obstacle},     // gaps both sides
+      {{-2.5f, 1.5f, 90}, {9, 3, 0.5f}, 0, NavArea::Obstacle},   // cross walls: gap right,
+      {{2.5f, 1.5f, 140}, {9, 3, 0.5f}, 0, NavArea::Obstacle},   // gap left,
+      {{0, 1.5f, 190}, {6, 3, 0.5f}, 0, NavArea::Obstacle},      // gaps both sides
       {{-4, 0.75f, 80}, {2, 1.5f, 4.5f}, 0, NavArea::Obstacle},  // parked cars
       {{3.5f, 0.75f, 110}, {2, 1.5f, 4.5f}, 20, NavArea::Obstacle},
       {{-3, 0.75f, 160}, {2, 1.5f, 4.5f}, -10, NavArea::Obstacle},
@@ -87,7 +87,8 @@ inline void BuildCourseObjects(engine::Scene& scene) {
   for (const CourseBox& box : CourseBoxes()) {
     engine::SceneObject& object = scene.CreateRoot("Course" + std::to_string(n++));
     object.GetTransform().SetPosition(box.center);
-    object.GetTransform().SetRotation(glm::angleAxis(glm::radians(box.yawDegrees), glm::vec3(0, 1, 0)));
+    object.GetTransform().SetRotation(
+        glm::angleAxis(glm::radians(box.yawDegrees), glm::vec3(0, 1, 0)));
     auto& source = object.AddComponent<engine::NavMeshSource>();
     source.size = box.size;
     source.area = box.area;
@@ -108,7 +109,8 @@ inline std::vector<CrowdMember> CrowdLayout(int count) {
   const int civilians = std::max(1, count / 4);
   const int perRow = 15;
   std::vector<CrowdMember> crowd;
-  const float zombiesFront = 3.0f + 0.9f * static_cast<float>((count - civilians + perRow - 1) / perRow);
+  const float zombiesFront =
+      3.0f + 0.9f * static_cast<float>((count - civilians + perRow - 1) / perRow);
   for (int i = 0; i < count; ++i) {
     const bool civilian = i < civilians;
     const int k = civilian ? i : i - civilians;
@@ -127,7 +129,8 @@ inline glm::vec3 FinishFor(const CrowdMember& member) {
 // Re-sets its agent's destination to its victim's position every frame.
 class CourseChaser : public engine::Component {
  public:
-  CourseChaser(engine::NavAgent& agent, engine::Transform& victim) : agent_(&agent), victim_(&victim) {}
+  CourseChaser(engine::NavAgent& agent, engine::Transform& victim)
+      : agent_(&agent), victim_(&victim) {}
   void OnFrame() override {
     if (agent_ && victim_) agent_->SetDestination(victim_->Position());
   }
@@ -139,7 +142,7 @@ class CourseChaser : public engine::Component {
 
 // Spawns the crowd as objects with NavAgents in the engine's active scene.
 inline std::vector<engine::NavAgent*> SpawnCrowd(engine::Engine& engine,
-                                                  const std::vector<CrowdMember>& crowd) {
+                                                 const std::vector<CrowdMember>& crowd) {
   std::vector<engine::NavAgent*> agents;
   for (size_t i = 0; i < crowd.size(); ++i) {
     const CrowdMember& member = crowd[i];
@@ -151,7 +154,8 @@ inline std::vector<engine::NavAgent*> SpawnCrowd(engine::Engine& engine,
     if (member.civilian) {
       agent.SetDestination(FinishFor(member));
     } else {
-      object.AddComponent<CourseChaser>(agent, agents[static_cast<size_t>(member.victim)]->GetTransform());
+      object.AddComponent<CourseChaser>(agent,
+                                        agents[static_cast<size_t>(member.victim)]->GetTransform());
     }
     agents.push_back(&agent);
   }

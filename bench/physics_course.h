@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/boot/systems.h"
 #include "engine/loop/engine.h"
@@ -152,8 +151,8 @@ class BulletCourse {
       object->setCollisionShape(shape.get());
       object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
       object->forceActivationState(ISLAND_SLEEPING);
-      object->setWorldTransform(
-          btTransform(btQuaternion::getIdentity(), btVector3(block.center.x, block.center.y, block.center.z)));
+      object->setWorldTransform(btTransform(
+          btQuaternion::getIdentity(), btVector3(block.center.x, block.center.y, block.center.z)));
       world_.addCollisionObject(object.get(), 1 << kGeometryLayer, -1);
       shapes_.push_back(std::move(shape));
       statics_.push_back(std::move(object));

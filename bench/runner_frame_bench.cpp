@@ -3,11 +3,10 @@
 // objects with a NavAgent, a capsule collider and a kinematic rigid body) and through bare
 // DetourCrowd plus bare Bullet with the same settings, side by side for each N.
 
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdio>
 #include <map>
@@ -21,8 +20,8 @@
 #include "bench/nav_course.h"
 #include "engine/boot/systems.h"
 #include "engine/nav/detour/nav_crowd.h"
-#include "engine/nav/navigation_system.h"
 #include "engine/nav/detour/recast_bake.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -52,13 +51,16 @@ void BM_RunnerFrameEngine(benchmark::State& state) {
   for (const CourseBox& box : evac::bench::CourseBoxes()) {
     engine::SceneObject& object = level.CreateRoot("Collider");
     object.GetTransform().SetPosition(box.center);
-    object.GetTransform().SetRotation(glm::angleAxis(glm::radians(box.yawDegrees), glm::vec3(0, 1, 0)));
+    object.GetTransform().SetRotation(
+        glm::angleAxis(glm::radians(box.yawDegrees), glm::vec3(0, 1, 0)));
     object.AddComponent<engine::BoxCollider>().SetSize(box.size);
   }
   std::vector<glm::vec3> rampVertices;
   std::vector<uint32_t> rampIndices;
   evac::bench::RampMesh(rampVertices, rampIndices);
-  level.CreateRoot("RampCollider").AddComponent<engine::MeshCollider>().SetMesh(rampVertices, rampIndices);
+  level.CreateRoot("RampCollider")
+      .AddComponent<engine::MeshCollider>()
+      .SetMesh(rampVertices, rampIndices);
 
   auto& nav = engine.GetSystem<engine::NavigationSystem>();
   if (!nav.BakeScene(level).ok) throw std::runtime_error("the course did not bake");
@@ -83,7 +85,8 @@ void BM_RunnerFrameEngine(benchmark::State& state) {
 
 void BM_RunnerFrameBare(benchmark::State& state) {
   const std::vector<CrowdMember> layout = CrowdLayout(static_cast<int>(state.range(0)));
-  auto baked = engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
+  auto baked =
+      engine::navimpl::BakeNavMesh(evac::bench::CourseGeometry(), engine::NavBakeSettings{});
   if (!baked.mesh) throw std::runtime_error(baked.error);
   evac::bench::BareCrowd crowd(baked.mesh->Mesh(), layout);
   evac::bench::BareBullet physics(layout.size());
@@ -100,11 +103,19 @@ void BM_RunnerFrameBare(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RunnerFrameEngine)
-    ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
-    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunnerFrameBare)
-    ->Arg(50)->Arg(200)->Arg(500)->Arg(1000)
-    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the engine's frame against the bare libraries' frame for each N.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -124,7 +135,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [runners, engineMs] : engineMs_) {
       const auto bare = bareMs_.find(runners);
       if (bare == bareMs_.end() || bare->second <= 0.0) continue;
-      std::printf("%7d   %9.3f   %7.3f   %13.2f\n", runners, engineMs, bare->second, engineMs / bare->second);
+      std::printf("%7d   %9.3f   %7.3f   %13.2f\n", runners, engineMs, bare->second,
+                  engineMs / bare->second);
     }
   }
 

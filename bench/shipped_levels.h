@@ -38,7 +38,8 @@ inline ShippedLevel LargestShippedLevel(const std::filesystem::path& content) {
   for (size_t i = 0; i < files.size(); ++i) {
     nlohmann::json document = ReadJson(files[i]);
     const size_t runners = document.at("runners").size();
-    if (runners > best.runners) best = {static_cast<int>(i), files[i], std::move(document), runners};
+    if (runners > best.runners)
+      best = {static_cast<int>(i), files[i], std::move(document), runners};
   }
   if (best.runners == 0) throw std::runtime_error("no shipped level has runners");
   return best;

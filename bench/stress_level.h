@@ -15,12 +15,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "bench/shipped_levels.h"
 
@@ -28,9 +27,9 @@ namespace evac::bench {
 
 namespace stress {
 
-constexpr float kSpacing = 0.9f;    // between neighbours in a grown group; capsules are 0.8 wide
-constexpr int kColumns = 11;        // across the street
-constexpr float kHalfWidth = 4.5f;  // rows stay within this of the course's middle
+constexpr float kSpacing = 0.9f;       // between neighbours in a grown group; capsules are 0.8 wide
+constexpr int kColumns = 11;           // across the street
+constexpr float kHalfWidth = 4.5f;     // rows stay within this of the course's middle
 constexpr float kJoinDistance = 2.5f;  // records this close (and of one kind) form a group
 constexpr float kKeptGap = 8.0f;
 
@@ -47,7 +46,8 @@ inline glm::vec3 Position(const nlohmann::json& record) {
 }
 
 inline bool SameKind(const nlohmann::json& a, const nlohmann::json& b) {
-  return a.at("type") == b.at("type") && a.at("state") == b.at("state") && a.at("party") == b.at("party");
+  return a.at("type") == b.at("type") && a.at("state") == b.at("state") &&
+         a.at("party") == b.at("party");
 }
 
 // Records of one kind that stand within kJoinDistance of one another, in record order.
@@ -80,14 +80,17 @@ inline void ShareOut(std::vector<Group>& groups, int total, size_t shipped) {
   std::vector<std::pair<double, size_t>> remainders;
   int given = 0;
   for (size_t i = 0; i < groups.size(); ++i) {
-    const double exact = static_cast<double>(total) * static_cast<double>(groups[i].positions.size()) /
+    const double exact = static_cast<double>(total) *
+                         static_cast<double>(groups[i].positions.size()) /
                          static_cast<double>(shipped);
     groups[i].count = std::max(1, static_cast<int>(std::floor(exact)));
     given += groups[i].count;
     remainders.emplace_back(exact - std::floor(exact), i);
   }
-  std::stable_sort(remainders.begin(), remainders.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  for (size_t k = 0; given < total; k = (k + 1) % remainders.size(), ++given) ++groups[remainders[k].second].count;
+  std::stable_sort(remainders.begin(), remainders.end(),
+                   [](auto& a, auto& b) { return a.first > b.first; });
+  for (size_t k = 0; given < total; k = (k + 1) % remainders.size(), ++given)
+    ++groups[remainders[k].second].count;
 }
 
 }  // namespace stress
@@ -111,7 +114,8 @@ inline nlohmann::json ScaleLevel(const nlohmann::json& level, int total) {
   start /= static_cast<float>(std::max(starters, 1));
   const glm::vec3 finish = Position(level.at("finish"));
   glm::vec3 along(finish.x - start.x, 0.0f, finish.z - start.z);
-  if (glm::length(along) < 1e-3f) throw std::runtime_error("the finish stands where the crowd starts");
+  if (glm::length(along) < 1e-3f)
+    throw std::runtime_error("the finish stands where the crowd starts");
   along = glm::normalize(along);
   const glm::vec3 across(along.z, 0.0f, -along.x);
   for (Group& group : groups) {
@@ -126,7 +130,8 @@ inline nlohmann::json ScaleLevel(const nlohmann::json& level, int total) {
     group.across /= static_cast<float>(group.positions.size());
     group.height /= static_cast<float>(group.positions.size());
   }
-  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.back < b.back; });
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return a.back < b.back; });
 
   nlohmann::json grown = nlohmann::json::array();
   float placedFront = std::numeric_limits<float>::lowest();
@@ -159,18 +164,21 @@ inline nlohmann::json ScaleLevel(const nlohmann::json& level, int total) {
 
 // A copy of the content folder at `out` whose only level is the largest shipped level with
 // `total` runners, on that level's scene.
-inline void WriteStressContent(const std::filesystem::path& content, const std::filesystem::path& out, int total) {
+inline void WriteStressContent(const std::filesystem::path& content,
+                               const std::filesystem::path& out, int total) {
   namespace fs = std::filesystem;
   const ShippedLevel level = LargestShippedLevel(content);
   fs::remove_all(out);
   fs::create_directories(out);
   fs::copy(content, out, fs::copy_options::recursive);
   for (const auto& entry : fs::directory_iterator(out / "Levels")) fs::remove(entry.path());
-  std::ofstream(out / "Levels" / level.file.filename()) << ScaleLevel(level.document, total).dump(1);
+  std::ofstream(out / "Levels" / level.file.filename())
+      << ScaleLevel(level.document, total).dump(1);
   const nlohmann::json build = ReadJson(content / "build.json");
   const auto& scenes = build.at("scenes");
   std::ofstream(out / "build.json")
-      << nlohmann::json{{"scenes", {scenes.at(0), scenes.at(static_cast<size_t>(level.index) + 1)}}}.dump();
+      << nlohmann::json{{"scenes", {scenes.at(0), scenes.at(static_cast<size_t>(level.index) + 1)}}}
+             .dump();
 }
 
 }  // namespace evac::bench

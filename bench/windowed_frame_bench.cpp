@@ -62,7 +62,8 @@ double CpuMs(clockid_t clock) {
 }
 
 // Plays `frames` frames of the saved level `level` of `content` in a hidden window.
-int RunLevel(const std::filesystem::path& content, int level, const std::string& levelName, int frames) {
+int RunLevel(const std::filesystem::path& content, int level, const std::string& levelName,
+             int frames) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "evac-windowed-bench";
   evac::bench::PrepareDataDir(data, level);
 
@@ -87,7 +88,8 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
   window->DrawableSize(width, height);
   engine.SetCanvasSize(width, height);
   // Play starts half a second in, with a tap at the screen's centre.
-  const std::string script = "500 tap " + std::to_string(width / 2) + " " + std::to_string(height / 2) + "\n";
+  const std::string script =
+      "500 tap " + std::to_string(width / 2) + " " + std::to_string(height / 2) + "\n";
   engine::PlayInputScript(engine, engine::ParseInputScript(script, "bench"));
 
   std::vector<double> simulation, drawing, submit, present;
@@ -118,11 +120,12 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
 
   const Summary sim = Summarise(simulation);
   const Summary draw = Summarise(drawing);
-  std::printf("windowed frames: %s, %zu frames at %dx%d, %s\n", levelName.c_str(), simulation.size(), width,
-              height, window->Description().c_str());
+  std::printf("windowed frames: %s, %zu frames at %dx%d, %s\n", levelName.c_str(),
+              simulation.size(), width, height, window->Description().c_str());
   std::printf("%-12s %9s %9s %9s %9s\n", "ms/frame", "mean", "p50", "p95", "max");
   std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "simulation", sim.mean, sim.p50, sim.p95, sim.max);
-  std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "drawing", draw.mean, draw.p50, draw.p95, draw.max);
+  std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", "drawing", draw.mean, draw.p50, draw.p95,
+              draw.max);
   for (const auto& [name, times] :
        {std::pair{" submit", &submit}, std::pair{" present", &present}}) {
     const Summary part = Summarise(*times);
@@ -130,12 +133,12 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
   }
   std::printf("submit: %.3f ms of the main thread's processor time a frame\n",
               submitCpu / static_cast<double>(simulation.size()));
-  std::printf("frame time %.3f ms (%.3f ms of processor time, every thread), %.1f frames per "
-              "second, %.0f draw calls a frame\n",
-              wall / static_cast<double>(simulation.size()),
-              cpu / static_cast<double>(simulation.size()),
-              1000.0 * static_cast<double>(simulation.size()) / wall,
-              static_cast<double>(drawCalls) / static_cast<double>(std::max<size_t>(simulation.size(), 1)));
+  std::printf(
+      "frame time %.3f ms (%.3f ms of processor time, every thread), %.1f frames per "
+      "second, %.0f draw calls a frame\n",
+      wall / static_cast<double>(simulation.size()), cpu / static_cast<double>(simulation.size()),
+      1000.0 * static_cast<double>(simulation.size()) / wall,
+      static_cast<double>(drawCalls) / static_cast<double>(std::max<size_t>(simulation.size(), 1)));
   std::filesystem::remove_all(data);
   return 0;
 }
@@ -150,12 +153,16 @@ int main(int argc, char** argv) {
   const evac::bench::ShippedLevel shipped = evac::bench::LargestShippedLevel(evac::bench::kContent);
   const std::string name = shipped.file.stem().string();
   if (argc <= 2 || runners == 0) {
-    const int status = RunLevel(evac::bench::kContent, shipped.index, name + " (" + std::to_string(shipped.runners) + " runners)", frames);
+    const int status =
+        RunLevel(evac::bench::kContent, shipped.index,
+                 name + " (" + std::to_string(shipped.runners) + " runners)", frames);
     if (status != 0 || runners == 0) return status;
   }
-  const std::filesystem::path stress = std::filesystem::temp_directory_path() / "evac-windowed-bench-content";
+  const std::filesystem::path stress =
+      std::filesystem::temp_directory_path() / "evac-windowed-bench-content";
   evac::bench::WriteStressContent(evac::bench::kContent, stress, runners);
-  const int status = RunLevel(stress, 0, name + " grown to " + std::to_string(runners) + " runners", frames);
+  const int status =
+      RunLevel(stress, 0, name + " grown to " + std::to_string(runners) + " runners", frames);
   std::filesystem::remove_all(stress);
   return status;
 }

@@ -18,9 +18,10 @@ BaseDisposable::~BaseDisposable() {
                               (sceneObjects_ && !sceneObjects_->empty()) ||
                               (operations_ && !operations_->empty());
   if (!isDisposed_ && holdsSomething) {
-    std::fputs("evac: a BaseDisposable holding subscriptions or children was freed without "
-               "Dispose; its subscriptions may still call into it\n",
-               stderr);
+    std::fputs(
+        "evac: a BaseDisposable holding subscriptions or children was freed without "
+        "Dispose; its subscriptions may still call into it\n",
+        stderr);
     std::abort();
   }
 #endif

@@ -60,8 +60,8 @@ class BaseDisposable : public IDisposable {
   // Registers a child or subscription handle and returns it. An empty one returns nullptr
   // silently; on a disposed owner it logs "disposed", returns nullptr and leaves it undisposed.
   template <class T>
-    requires std::derived_from<T, IDisposable>
-  std::shared_ptr<T> AddUnsafe(std::shared_ptr<T> child) {
+  requires std::derived_from<T, IDisposable> std::shared_ptr<T> AddUnsafe(
+      std::shared_ptr<T> child) {
     if (RefuseWhenDisposed()) return nullptr;
     if (!child) return nullptr;
     if (!mainThreadDisposables_) {
@@ -106,8 +106,8 @@ class BaseDisposable : public IDisposable {
 
   // The same for a shared_ptr to a concrete awaiter class.
   template <class A, class R = decltype(std::declval<A&>().GetResult())>
-    requires std::derived_from<A, IAwaiter<R>>
-  std::shared_ptr<IAwaiter<R>> KeepOperation(std::shared_ptr<A> awaiter) {
+  requires std::derived_from<A, IAwaiter<R>> std::shared_ptr<IAwaiter<R>> KeepOperation(
+      std::shared_ptr<A> awaiter) {
     return KeepOperation(std::shared_ptr<IAwaiter<R>>(std::move(awaiter)));
   }
 

@@ -1,8 +1,9 @@
 #include "core/info_log.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 
 #include "engine/loop/engine.h"

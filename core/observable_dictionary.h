@@ -37,7 +37,9 @@ class ReadOnlyObservableDictionary {
   typename Map::const_iterator end() const { return map_.end(); }
 
   // None of these delivers anything at subscription time.
-  std::shared_ptr<IDisposable> ObserveAdd(PairAction action) { return added_.Subscribe(std::move(action)); }
+  std::shared_ptr<IDisposable> ObserveAdd(PairAction action) {
+    return added_.Subscribe(std::move(action));
+  }
   std::shared_ptr<IDisposable> ObserveRemove(PairAction action) {
     return removed_.Subscribe(std::move(action));
   }
@@ -65,7 +67,8 @@ class ObservableDictionary final : public ReadOnlyObservableDictionary<K, V> {
 
   // Throws std::invalid_argument when `key` is already present, as any dictionary insertion.
   void Add(K key, V value) {
-    if (this->map_.contains(key)) throw std::invalid_argument("the key is already in the dictionary");
+    if (this->map_.contains(key))
+      throw std::invalid_argument("the key is already in the dictionary");
     this->map_.emplace(key, value);
     this->added_.Notify(key, value);
   }

@@ -17,15 +17,16 @@ std::shared_ptr<IDisposable> DelayedCall(std::function<void()> action,
     return nullptr;
   }
   const double seconds = static_cast<double>(delay.count()) / 1000.0;
-  auto timer = engine::Engine::Current().GetScheduler().After(seconds, [action = std::move(action)] {
-    if (!action) return;
-    // The timer runs inside the frame loop: a failing action must not take the frame down.
-    try {
-      action();
-    } catch (const std::exception& e) {
-      LogError(std::string("a delayed call failed: ") + e.what());
-    }
-  });
+  auto timer =
+      engine::Engine::Current().GetScheduler().After(seconds, [action = std::move(action)] {
+        if (!action) return;
+        // The timer runs inside the frame loop: a failing action must not take the frame down.
+        try {
+          action();
+        } catch (const std::exception& e) {
+          LogError(std::string("a delayed call failed: ") + e.what());
+        }
+      });
   return MakeDisposable([timer] { timer->Cancel(); });
 }
 

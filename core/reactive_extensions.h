@@ -45,8 +45,8 @@ CachedDictionary<K, V> CreateCachedDictionary(ReadOnlyObservableDictionary<K, V>
       throw std::invalid_argument("the cached dictionary already holds the added key");
     }
   });
-  auto removed = source.ObserveRemove(
-      [dictionary](const K& key, const V&) { dictionary->erase(key); });
+  auto removed =
+      source.ObserveRemove([dictionary](const K& key, const V&) { dictionary->erase(key); });
   return {dictionary, added, removed};
 }
 

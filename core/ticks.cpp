@@ -12,8 +12,7 @@ TickStream TickStream::Where(std::function<bool(uint64_t)> predicate) const {
 
 std::shared_ptr<IDisposable> TickStream::Subscribe(std::function<void(uint64_t)> action) const {
   engine::Engine& engine = engine::Engine::Current();
-  engine::TickList& list =
-      phase_ == Phase::Frame ? engine.FrameTicks() : engine.LateFrameTicks();
+  engine::TickList& list = phase_ == Phase::Frame ? engine.FrameTicks() : engine.LateFrameTicks();
   auto tick = list.Add([predicates = predicates_, action = std::move(action)](uint64_t frame) {
     for (auto& passes : predicates) {
       if (!passes(frame)) return;

@@ -17,7 +17,8 @@ namespace evac {
 namespace {
 
 // "container": "Level2" names the description Levels/Level2.json.
-void LoadContainer(UseConfig& config, const nlohmann::json& value, const engine::FieldContext& ctx) {
+void LoadContainer(UseConfig& config, const nlohmann::json& value,
+                   const engine::FieldContext& ctx) {
   if (!value.is_string() || !engine::IsValidDocumentName(value.get<std::string>())) {
     ctx.Fail("expected the name of a level description in Levels/");
   }
@@ -29,8 +30,8 @@ void LoadContainer(UseConfig& config, const nlohmann::json& value, const engine:
     ctx.Fail("there is no level description Levels/" + name + ".json");
   }
   const std::string file = "Levels/" + name + ".json";
-  config.container =
-      std::make_shared<const LevelContainer>(ParseLevelContainer(content.DataDocument("Levels", name), file));
+  config.container = std::make_shared<const LevelContainer>(
+      ParseLevelContainer(content.DataDocument("Levels", name), file));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace evac {
 
 inline constexpr float kGroundProbeLength = 3.0f;
 
-inline std::optional<engine::RaycastHit> ProbeGround(engine::Engine& engine, const engine::Transform& probe) {
+inline std::optional<engine::RaycastHit> ProbeGround(engine::Engine& engine,
+                                                     const engine::Transform& probe) {
   return engine.GetSystem<engine::PhysicsWorld>().Raycast(probe.Position(), {0.0f, -1.0f, 0.0f},
                                                           kGroundProbeLength);
 }

@@ -59,12 +59,13 @@ void ManRunJump::OnFrame() {
   carrier.GetTransform().SetPosition(GetTransform().Position());
   flyob = engine::Ref<engine::SceneObject>(&carrier);
   GetTransform().SetParent(&carrier.GetTransform(), true);
-  SimulateProjectileCR(engine::Ref<ManRunJump>(this), GetTransform().Position(), jumpplace->Position());
+  SimulateProjectileCR(engine::Ref<ManRunJump>(this), GetTransform().Position(),
+                       jumpplace->Position());
   jump = true;
 }
 
-engine::Routine ManRunJump::SimulateProjectileCR(engine::Ref<ManRunJump> self, glm::vec3 startPosition,
-                                                 glm::vec3 endPosition) {
+engine::Routine ManRunJump::SimulateProjectileCR(engine::Ref<ManRunJump> self,
+                                                 glm::vec3 startPosition, glm::vec3 endPosition) {
   const ProjectileLeap leap = ProjectileLeap::Plan(startPosition, endPosition);
   float t = 0.0f;
   while (t < leap.flightTime) {

@@ -23,8 +23,8 @@ class ZombieRunForward : public engine::Component {
 
   engine::Ref<engine::CharacterController> controller;  // its own, looked up at start
   engine::Ref<engine::Animator> anim;                   // its own, looked up at start
-  engine::Ref<engine::Transform> _rayPlace;             // set in the scene: the ground probe's origin
-  engine::RaycastHit hitFront;                          // the probe's last hit
+  engine::Ref<engine::Transform> _rayPlace;  // set in the scene: the ground probe's origin
+  engine::RaycastHit hitFront;               // the probe's last hit
   bool fall = false;
 
   void OnStart() override;

@@ -38,7 +38,8 @@ int GameEntity::NextLevelIndex(int levelIndex) const {
   if (levelIndex < std::numeric_limits<int>::max()) return levelIndex + 1;
   // The content cycles through the level set, so stepping back by whole passes keeps the order
   // of the levels; the index stays as high as it can.
-  const int levels = engine::Engine::Current().GetSystem<engine::SceneManager>().SceneCountInBuild() - 1;
+  const int levels =
+      engine::Engine::Current().GetSystem<engine::SceneManager>().SceneCountInBuild() - 1;
   if (levels <= 0) return levelIndex;
   return static_cast<int>(int64_t{levelIndex} + 1 - levels);
 }

@@ -26,7 +26,8 @@ void GameInput::Click() {
   // Copied: a tap may rebuild the level, and whatever that touches must not move this list.
   const std::vector<engine::Touch> touches = PlayerInput().Touches();
   for (const engine::Touch& touch : touches) {
-    if (!events.IsPointerOverUI(touch.fingerId) || !events.SelectedObject()) _ctx._onClick->Notify();
+    if (!events.IsPointerOverUI(touch.fingerId) || !events.SelectedObject())
+      _ctx._onClick->Notify();
   }
 }
 

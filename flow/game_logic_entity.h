@@ -35,7 +35,9 @@ class GameLogicEntity : public BaseDisposable {
   const std::shared_ptr<LevelEntity>& CurrentLevel() const { return _levelEntity; }
   bool HasCamera() const { return _cameraEntity != nullptr; }
   const std::shared_ptr<ObservableValue<glm::vec3>>& LookPoint() const { return look_point; }
-  const std::shared_ptr<ObservableValue<engine::Ref<engine::Transform>>>& CamTarget() const { return cam_target; }
+  const std::shared_ptr<ObservableValue<engine::Ref<engine::Transform>>>& CamTarget() const {
+    return cam_target;
+  }
 
  private:
   void CreateLevelEntity(const std::shared_ptr<const Level>& level);

@@ -18,12 +18,19 @@ void GamePm::GetClick() {
   // A failure here ends this tap's reaction only.
   try {
     switch (currenGameState) {
-      case GameState::START: _ctx._gameState->SetValue(GameState::PLAY); break;
-      case GameState::FINISH: _ctx.Finish->Notify(); break;
-      case GameState::GAMEOVER: _ctx.GameOver->Notify(); break;
+      case GameState::START:
+        _ctx._gameState->SetValue(GameState::PLAY);
+        break;
+      case GameState::FINISH:
+        _ctx.Finish->Notify();
+        break;
+      case GameState::GAMEOVER:
+        _ctx.GameOver->Notify();
+        break;
       case GameState::NONE:
       case GameState::PLAY:
-      case GameState::JUMPTOHELICOPTER: break;
+      case GameState::JUMPTOHELICOPTER:
+        break;
     }
   } catch (const std::exception& e) {
     LogError(std::string("GamePm.GetClick failed: ") + e.what());

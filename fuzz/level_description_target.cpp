@@ -13,7 +13,8 @@ int LevelDescription(const uint8_t* data, size_t size) {
   try {
     const std::string file = "Levels/Fuzz.json";
     const LevelContainer level = ParseLevelContainer(engine::ParseJson(text, file), file);
-    if (level.runners.empty() || !level.finish) Broken("a level without runners or finish was accepted");
+    if (level.runners.empty() || !level.finish)
+      Broken("a level without runners or finish was accepted");
   } catch (const engine::ContentError&) {
     // Bad content, named: what should happen.
   }

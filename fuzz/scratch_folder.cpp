@@ -8,7 +8,8 @@ namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder(const std::string& name) {
   std::error_code ec;
-  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path base =
+      fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
   path_ = base / ("evac-fuzz-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(path_, ec);
   fs::create_directories(path_);

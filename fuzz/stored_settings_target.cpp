@@ -46,7 +46,8 @@ int StoredSettings(const uint8_t* data, size_t size) {
     }
     if (!fs::exists(file)) {  // unreadable: moved aside, every byte kept
       if (!loaded.empty()) Broken("unreadable settings, yet values were read");
-      if (ReadAll(folder / "prefs.json.unreadable") != text) Broken("the unreadable text was not kept");
+      if (ReadAll(folder / "prefs.json.unreadable") != text)
+        Broken("the unreadable text was not kept");
     }
     prefs.SetInt("fuzz", 1);
     loaded["fuzz"] = 1;

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "core/ticks.h"
+#include "level/level_rewards_pm.h"
+#include "level/level_sounds.h"
 #include "props/elevator_entity.h"
 #include "props/finish_entity.h"
 #include "props/fly_camera_entity.h"
 #include "props/help_entity.h"
 #include "props/party_trigger_entity.h"
-#include "level/level_rewards_pm.h"
-#include "level/level_sounds.h"
 #include "runner/runner_entity.h"
 #include "shooting/barrel_entity.h"
 #include "shooting/gun_entity.h"
@@ -37,8 +37,8 @@ void LevelPm::Build() {
   oneCatched = std::make_shared<ReactiveTrigger>();
   party = std::make_shared<ReactiveEvent<int>>();
   lookAtCrowd = std::make_shared<ObservableValue<bool>>(true);
-  flyCamerasIamObject =
-      std::make_shared<ObservableValue<std::shared_ptr<AimObjectList>>>(std::make_shared<AimObjectList>());
+  flyCamerasIamObject = std::make_shared<ObservableValue<std::shared_ptr<AimObjectList>>>(
+      std::make_shared<AimObjectList>());
   zombies = std::make_shared<SceneObjectListCell>(std::make_shared<SceneObjectList>());
   // First: a catch is heard before whatever it leads to (the end of the game, say).
   AddUnsafe(std::make_shared<LevelSounds>(
@@ -47,7 +47,8 @@ void LevelPm::Build() {
   SpawnFinsh();
   SpawnRunners();
   CalcDistancesRescue();
-  AddUnsafe(oneRescued->Subscribe([this] { rescueManIndex->SetValue(rescueManIndex->Value() + 1); }));
+  AddUnsafe(
+      oneRescued->Subscribe([this] { rescueManIndex->SetValue(rescueManIndex->Value() + 1); }));
   AddUnsafe(oneCatched->Subscribe([this] { CalcDistanceSurvivors(); }));
   CalcDistanceSurvivors();
   AddUnsafe(std::make_shared<LevelRewardsPm>(LevelRewardsPm::ctx{

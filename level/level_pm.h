@@ -46,8 +46,8 @@ class LevelPm : public BaseDisposable {
   glm::vec3 CenterOfCrowd(const TouchbleList& survivors) const;
 
   // ---- the level's crowd state, created here and handed to the level's objects
-  std::shared_ptr<TouchbleListCell> menToRescue;   // waiting civilians, in rescue order
-  std::shared_ptr<TouchbleListCell> survivors;     // uncaught civilians, hindmost first
+  std::shared_ptr<TouchbleListCell> menToRescue;  // waiting civilians, in rescue order
+  std::shared_ptr<TouchbleListCell> survivors;    // uncaught civilians, hindmost first
   std::shared_ptr<SceneObjectListCell> zombies;
   std::shared_ptr<ObservableValue<bool>> lookAtCrowd;
   std::shared_ptr<ObservableValue<int>> rescueManIndex;

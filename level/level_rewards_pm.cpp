@@ -28,7 +28,8 @@ void LevelRewardsPm::Track(glm::vec3 centre) {
 
 void LevelRewardsPm::ReactGameState(GameState state) {
   if (state == GameState::PLAY) played = true;
-  if (played && (state == GameState::JUMPTOHELICOPTER || state == GameState::FINISH)) PaySurvivors();
+  if (played && (state == GameState::JUMPTOHELICOPTER || state == GameState::FINISH))
+    PaySurvivors();
 }
 
 void LevelRewardsPm::PaySurvivors() {

@@ -40,9 +40,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   double seconds = 0;
   auto* secondsOption = app.add_option("--seconds", seconds, "Quit normally after S seconds");
   app.add_option("--seed", options.seed, "Seed of the shared random source");
-  auto* dataDirOption =
-      app.add_option("--data-dir", options.dataDir, "Folder for stored settings, analytics and the log");
-  app.add_option("--content", options.contentDir, "The content folder")->check(CLI::ExistingDirectory);
+  auto* dataDirOption = app.add_option("--data-dir", options.dataDir,
+                                       "Folder for stored settings, analytics and the log");
+  app.add_option("--content", options.contentDir, "The content folder")
+      ->check(CLI::ExistingDirectory);
   std::string size;
   app.add_option("--size", size, "Canvas size in pixels, WxH (default 540x960)");
   app.add_option("--script", options.script, "Input script to play")->check(CLI::ExistingFile);

@@ -1,11 +1,11 @@
 #include "main/game_boot.h"
 
-#include "app/root/app_components.h"
-#include "app/root/enter_point.h"
 #include "app/game_sounds.h"
 #include "app/level_descriptions.h"
 #include "app/level_templates.h"
 #include "app/prefabs_info.h"
+#include "app/root/app_components.h"
+#include "app/root/enter_point.h"
 #include "camera/camera_components.h"
 #include "engine/audio/audio.h"
 #include "engine/boot/boot.h"
@@ -51,8 +51,9 @@ void RequireEntryPoint(engine::Engine& engine) {
     }
   }
   const std::string& name = engine.GetSystem<engine::SceneManager>().SceneNameAt(0);
-  throw engine::ContentError("Scenes/" + name + ".json", "objects",
-                             "the main scene has no active object with an EnterPoint: nothing would start the game");
+  throw engine::ContentError(
+      "Scenes/" + name + ".json", "objects",
+      "the main scene has no active object with an EnterPoint: nothing would start the game");
 }
 
 }  // namespace evac

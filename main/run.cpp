@@ -5,15 +5,15 @@
 #include <iostream>
 #include <memory>
 
+#include "autoplay/auto_player.h"
 #include "engine/boot/systems.h"
 #include "engine/content/content_error.h"
 #include "engine/input/input_script.h"
 #include "engine/loop/engine.h"
-#include "engine/services/json_reader.h"
 #include "engine/platform/sdl/offscreen_capture.h"
 #include "engine/platform/sdl/run_windowed.h"
+#include "engine/services/json_reader.h"
 #include "engine/ui/scripted_input.h"
-#include "autoplay/auto_player.h"
 #include "main/game_boot.h"
 
 namespace evac {
@@ -100,7 +100,8 @@ int Run(const Options& options) {
                                        {"size", {options.width, options.height}}});
     // Lines written while the engine started come first, after the start record.
     engine.GetLog().AddSink([&](const engine::LogLine& line) {
-      engine.GetTrace().Record("log", {{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
+      engine.GetTrace().Record("log",
+                               {{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
       if (logFile) logFile << engine::LogLevelName(line.level) << ": " << line.text << '\n';
       if (line.level != engine::LogLevel::Info) std::cerr << "evac: " << line.text << '\n';
     });
@@ -108,7 +109,8 @@ int Run(const Options& options) {
     try {
       BootGame(engine, options.contentDir);
       RequireEntryPoint(engine);
-      if (!options.script.empty()) engine::PlayInputScript(engine, engine::LoadInputScript(options.script));
+      if (!options.script.empty())
+        engine::PlayInputScript(engine, engine::LoadInputScript(options.script));
     } catch (const engine::ContentError& e) {
       std::cerr << "evac: " << e.what() << "\n";
       return 1;

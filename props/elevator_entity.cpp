@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "props/elevator_view.h"
 #include "app/prop_object.h"
+#include "props/elevator_view.h"
 
 namespace evac {
 

@@ -20,8 +20,8 @@ void ElevatorView::SetMain(Ctx ctx) {
 
   engine::Ref<ElevatorView> self(this);
   AddTo(_ctx.party->SubscribeWithSkip([self](int i) {
-          if (self) self->StartParty(i);
-        }),
+    if (self) self->StartParty(i);
+  }),
         *this);
 }
 

@@ -37,7 +37,7 @@ class ElevatorView : public engine::Component {
   void StartParty(int i);
 
   Ctx _ctx;
-  ElevtorType type = ElevtorType::red;      // from the template
+  ElevtorType type = ElevtorType::red;  // from the template
   int partyNum = 0;
   int index = 0;
   engine::Ref<engine::Animator> anim;       // the object's own

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "app/prop_object.h"
 #include "props/finish_pm.h"
 #include "props/finish_view.h"
-#include "app/prop_object.h"
 
 namespace evac {
 

@@ -38,12 +38,12 @@ void FinishView::SetMain(Ctx ctx) {
   engine::Ref<FinishView> self(this);
   // Empty until the follow camera publishes its centre.
   AddTo(_ctx.cam_target->Subscribe([self](const engine::Ref<engine::Transform>& target) {
-          if (self) self->vcam->lookAt = target;
-        }),
+    if (self) self->vcam->lookAt = target;
+  }),
         *this);
   AddTo(enter->Subscribe([self] {
-          if (self) self->EnterCamTrigger();
-        }),
+    if (self) self->EnterCamTrigger();
+  }),
         *this);
   cameraTrigger->SetMain({.enter = enter});
   anim = helicopter->FindComponent<engine::Animator>();
@@ -54,7 +54,9 @@ void FinishView::SetMain(Ctx ctx) {
 
 // The finish belongs to play: once the level is lost, a civilian pushed on by the horde (the
 // eaten last one still counts as one) neither slows the game down nor wins it.
-bool FinishView::InPlay() const { return _ctx.gameState && _ctx.gameState->Value() == GameState::PLAY; }
+bool FinishView::InPlay() const {
+  return _ctx.gameState && _ctx.gameState->Value() == GameState::PLAY;
+}
 
 void FinishView::EnterCamTrigger() {
   if (InPlay()) Approach(engine::Ref<FinishView>(this));

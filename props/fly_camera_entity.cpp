@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "props/fly_camera_view.h"
 #include "app/prop_object.h"
+#include "props/fly_camera_view.h"
 
 namespace evac {
 

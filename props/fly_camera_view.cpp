@@ -19,12 +19,12 @@ void FlyCameraView::SetMain(ctx context) {
 
   engine::Ref<FlyCameraView> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (self) self->ReactGameState(state);
-        }),
+    if (self) self->ReactGameState(state);
+  }),
         *this);
   AddTo(_ctx.flyCamerasIamObject->Subscribe([self](const std::shared_ptr<AimObjectList>& aims) {
-          if (self) self->Aim(aims);
-        }),
+    if (self) self->Aim(aims);
+  }),
         *this);
 }
 

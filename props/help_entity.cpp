@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "props/help_view.h"
 #include "app/prop_object.h"
+#include "props/help_view.h"
 
 namespace evac {
 

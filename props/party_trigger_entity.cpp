@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "app/prop_object.h"
 #include "props/party_trigger_pm.h"
 #include "props/party_trigger_view.h"
-#include "app/prop_object.h"
 
 namespace evac {
 

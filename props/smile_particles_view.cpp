@@ -12,8 +12,8 @@ void SmileParticlesView::SetMain(Ctx ctx) {
   _ctx = std::move(ctx);
   engine::Ref<SmileParticlesView> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (state == GameState::JUMPTOHELICOPTER && self) self->CreateParticles();
-        }),
+    if (state == GameState::JUMPTOHELICOPTER && self) self->CreateParticles();
+  }),
         *this);
 }
 

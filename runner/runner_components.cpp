@@ -13,10 +13,12 @@ namespace evac {
 namespace {
 
 // "dead": "DeadZombie" shares a named material; an object is a material of the runner's own.
-void LoadDeadMaterial(RunnerView& view, const nlohmann::json& value, const engine::FieldContext& ctx) {
+void LoadDeadMaterial(RunnerView& view, const nlohmann::json& value,
+                      const engine::FieldContext& ctx) {
   try {
     if (value.is_string()) {
-      view.dead = engine::Engine::Current().GetSystem<engine::MaterialLibrary>().Get(value.get<std::string>());
+      view.dead = engine::Engine::Current().GetSystem<engine::MaterialLibrary>().Get(
+          value.get<std::string>());
     } else if (value.is_object()) {
       view.dead = engine::Material::Load(value, std::string(ctx.File()));
     } else {

@@ -5,7 +5,8 @@
 namespace evac {
 
 RunnerPm::RunnerPm(ctx context) : _ctx(std::move(context)) {
-  AddUnsafe(_ctx._anim->Subscribe([this](const engine::Ref<engine::Animator>& a) { _animator = a; }));
+  AddUnsafe(
+      _ctx._anim->Subscribe([this](const engine::Ref<engine::Animator>& a) { _animator = a; }));
   AddUnsafe(_ctx.gameState->Subscribe([this](GameState state) { ReactGameState(state); }));
 }
 

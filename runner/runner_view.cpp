@@ -26,7 +26,9 @@ constexpr float kJumpImpulse = 11.0f;
 
 // Centimetres are plenty for a trace.
 float Rounded(float v) { return std::round(v * 100.0f) / 100.0f; }
-nlohmann::ordered_json PositionJson(glm::vec3 p) { return {Rounded(p.x), Rounded(p.y), Rounded(p.z)}; }
+nlohmann::ordered_json PositionJson(glm::vec3 p) {
+  return {Rounded(p.x), Rounded(p.y), Rounded(p.z)};
+}
 
 }  // namespace
 
@@ -43,8 +45,8 @@ void RunnerView::SetMain(Ctx ctx) {
 
   auto self = Self();
   AddTo(_ctx.ending->Subscribe([self] {
-          if (self) Ending(self);
-        }),
+    if (self) Ending(self);
+  }),
         *this);
 
   SelectSkin();
@@ -54,8 +56,8 @@ void RunnerView::SetMain(Ctx ctx) {
       Owner().SetLayer(kCivilianLayer);
       _canTrigger = true;
       AddTo(_ctx.party->SubscribeWithSkip([self](int n) {
-              if (self) StartParty(self, n);
-            }),
+        if (self) StartParty(self, n);
+      }),
             *this);
     } else {
       _isWaiting = true;
@@ -64,8 +66,8 @@ void RunnerView::SetMain(Ctx ctx) {
     _ctx.survivors->Value()->push_back(engine::Ref<ITouchble>(this));
   } else {
     AddTo(_ctx.party->SubscribeWithSkip([self](int n) {
-            if (self) StartParty(self, n);
-          }),
+      if (self) StartParty(self, n);
+    }),
           *this);
   }
 }
@@ -87,8 +89,8 @@ void RunnerView::SelectSkin() {
   auto self = Self();
   if (type == RunnerType::man) {
     AddTo(_ctx.rescueManIndex->Subscribe([self](int i) {
-            if (self) self->NextTarget(i);
-          }),
+      if (self) self->NextTarget(i);
+    }),
           *disposables);
     _canFinish = true;
   } else {
@@ -98,8 +100,8 @@ void RunnerView::SelectSkin() {
     _canTrigger = false;
     _canFinish = false;
     AddTo(_ctx.gameOver->Subscribe([self] {
-            if (self) Over(self);
-          }),
+      if (self) Over(self);
+    }),
           *this);
     _ctx.zombies->Value()->push_back(engine::Ref<engine::SceneObject>(&Owner()));
   }
@@ -112,8 +114,8 @@ void RunnerView::Run() {
   activate = true;
   auto self = Self();
   AddTo(_ctx.survivors->Subscribe([self](const std::shared_ptr<TouchbleList>& list) {
-          if (self) self->UpdateZombieTraget(list);
-        }),
+    if (self) self->UpdateZombieTraget(list);
+  }),
         *this);
 
   engine::Random& random = GetEngine().GetRandom();
@@ -147,7 +149,8 @@ void RunnerView::NextTarget(int i) {
 void RunnerView::UpdateZombieTraget(const std::shared_ptr<TouchbleList>& list) {
   if (!list || list->empty()) return;
   const engine::Ref<ITouchble>& first = list->front();
-  if (ITouchble* victim = first.TryGet()) zombieVictim = engine::Ref<engine::Transform>(&victim->GetTransform());
+  if (ITouchble* victim = first.TryGet())
+    zombieVictim = engine::Ref<engine::Transform>(&victim->GetTransform());
 }
 
 engine::Routine RunnerView::Running(engine::Ref<RunnerView> self) {
@@ -165,7 +168,8 @@ engine::Routine RunnerView::Running(engine::Ref<RunnerView> self) {
 
 void RunnerView::ChaseVictim() {
   const glm::vec3 victimAt = zombieVictim->Position();
-  const bool sameChase = chased_ == zombieVictim && agent->HasDestination() && agent->Destination() == chasedAt_;
+  const bool sameChase =
+      chased_ == zombieVictim && agent->HasDestination() && agent->Destination() == chasedAt_;
   if (sameChase) {
     const float between = glm::distance(GetTransform().Position(), victimAt);
     if (glm::distance(victimAt, chasedAt_) <= std::min(kReplanShare * between, kReplanStep)) return;

@@ -125,12 +125,13 @@ class RunnerView : public engine::Component,
   RunnerType type = RunnerType::man;
   StartState startState = StartState::rinning;
   int partyNum = 0;
-  std::vector<engine::Ref<engine::SceneObject>> skin;  // from the template: zombie body, civilian body
+  std::vector<engine::Ref<engine::SceneObject>>
+      skin;  // from the template: zombie body, civilian body
   engine::Ref<engine::NavAgent> agent;
-  engine::Ref<engine::Animator> anim;   // of the active body
+  engine::Ref<engine::Animator> anim;  // of the active body
   engine::Ref<engine::Transform> zombieVictim;
   engine::Ref<engine::Rigidbody> rb;
-  bool activate = false;                // in play: the chase loop runs, a zombie can be shot
+  bool activate = false;                       // in play: the chase loop runs, a zombie can be shot
   std::shared_ptr<DisposableBag> disposables;  // the civilian's following of the rescue order
   std::vector<engine::Ref<engine::Renderer>> smr;  // from the template: take `dead` when shot
   engine::Ref<engine::ParticleSystem> saveFx;      // from the template: played on a rescue

@@ -28,7 +28,8 @@ namespace {
 constexpr float kStillDragSquared = 9.99999944e-11f;
 
 bool ShootingIsOver(GameState state) {
-  return state == GameState::FINISH || state == GameState::GAMEOVER || state == GameState::JUMPTOHELICOPTER;
+  return state == GameState::FINISH || state == GameState::GAMEOVER ||
+         state == GameState::JUMPTOHELICOPTER;
 }
 
 }  // namespace
@@ -38,21 +39,22 @@ bool ShootingIsOver(GameState state) {
 void AimView::SetMain(Ctx ctx) {
   _ctx = std::move(ctx);
   _rectTransform = Owner().FindComponent<engine::RectTransform>();
-  if (!_rectTransform) throw std::runtime_error("the reticle " + Owner().Name() + " has no RectTransform");
+  if (!_rectTransform)
+    throw std::runtime_error("the reticle " + Owner().Name() + " has no RectTransform");
   if (hitImage) hitImage->SetEnabled(false);
 
   engine::Ref<AimView> self(this);
   AddTo(_ctx.drag->Subscribe([self](glm::vec2 offset) {
-          if (self) self->Move(offset);
-        }),
+    if (self) self->Move(offset);
+  }),
         *this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (self) self->ReactGameState(state);
-        }),
+    if (self) self->ReactGameState(state);
+  }),
         *this);
   AddTo(Ticks::EveryLateFrame().Subscribe([self](uint64_t) {
-          if (self) self->CheckShootable();
-        }),
+    if (self) self->CheckShootable();
+  }),
         *this);
 
   checkRate = CHECK_RATE;
@@ -107,7 +109,8 @@ void AimView::CheckShootable() {
   const auto hit = engine.GetSystem<engine::PhysicsWorld>().Raycast(ray.origin, ray.direction);
   if (!hit) return TraceShot("none", nullptr);
 
-  const engine::Ref<IShootable> shootable = hit->object ? hit->object->FindComponent<IShootable>() : nullptr;
+  const engine::Ref<IShootable> shootable =
+      hit->object ? hit->object->FindComponent<IShootable>() : nullptr;
   if (!shootable) {
     TraceShot("surface", &*hit);
     PutBulletFx(*hit);
@@ -150,11 +153,13 @@ void AimView::PutBulletFx(const engine::RaycastHit& hit) {
   engine::Ref<engine::Transform>& slot = bulletParticles[static_cast<size_t>(bulletnum)];
   if (!slot) {
     // A new effect plays as its template makes it; the next hit in this slot reuses it.
-    slot = engine::Instantiate(engine::Ref<engine::Transform>(&bulletFx->GetTransform()), hit.point, facing);
+    slot = engine::Instantiate(engine::Ref<engine::Transform>(&bulletFx->GetTransform()), hit.point,
+                               facing);
     return;
   }
   slot->SetPositionAndRotation(hit.point, facing);
-  if (auto particles = slot->Owner().FindComponentInChildren<engine::ParticleSystem>()) particles->Restart();
+  if (auto particles = slot->Owner().FindComponentInChildren<engine::ParticleSystem>())
+    particles->Restart();
   bulletnum = (bulletnum + 1) % MAX_BULLETS;
 }
 

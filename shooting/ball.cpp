@@ -19,8 +19,9 @@ bool Ball::TakeShoot(DamageType) {
   _rigidbody->AddAngularVelocityChange(kReleaseSpin);
   GetEngine().GetSystem<engine::Haptics>().LightImpact();
   PlaySound(sounds::kBallRelease);
-  GetEngine().GetTrace().Record("release", {{"ball", Owner().Name()},
-                                            {"position", TracePosition(GetTransform().Position())}});
+  GetEngine().GetTrace().Record(
+      "release",
+      {{"ball", Owner().Name()}, {"position", TracePosition(GetTransform().Position())}});
   return true;
 }
 

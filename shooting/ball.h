@@ -25,7 +25,7 @@ class Ball : public engine::Component, public IShootable {
   static constexpr double kImpactSoundGap = 0.3;  // game seconds between two crash sounds
 
   // ---- set in the template
-  engine::Ref<engine::Rigidbody> _rigidbody;      // kinematic until released
+  engine::Ref<engine::Rigidbody> _rigidbody;       // kinematic until released
   engine::Ref<engine::BoxCollider> chainCollider;  // off once released
 
   // True when this hit released the ball; false once it is loose.

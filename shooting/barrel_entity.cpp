@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "shooting/barrel_view.h"
 #include "app/prop_object.h"
+#include "shooting/barrel_view.h"
 
 namespace evac {
 
@@ -11,7 +11,8 @@ BarrelEntity::BarrelEntity(Ctx ctx) : _ctx(std::move(ctx)) {
   const LevelContainer::BarrelObject& record = *_ctx.barrel;
   _view = PlaceProp<BarrelView>(_ctx.view, record.position, record.roatation, "barrel");
   BuildOrDispose([&] {
-    _view->SetMain(BarrelView::Ctx{.flyCamerasIamObject = _ctx.flyCamerasIamObject, ._aimIndex = record.aimIndex});
+    _view->SetMain(BarrelView::Ctx{.flyCamerasIamObject = _ctx.flyCamerasIamObject,
+                                   ._aimIndex = record.aimIndex});
   });
 }
 

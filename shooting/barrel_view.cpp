@@ -36,11 +36,13 @@ bool BarrelView::TakeShoot(DamageType) {
 // With its smoke and sparks: the effects below it go off together.
 void BarrelView::PlayExplosion() {
   if (!explosion) return;
-  for (auto& effect : explosion->Owner().FindComponentsInChildren<engine::ParticleSystem>(true)) effect->Play();
+  for (auto& effect : explosion->Owner().FindComponentsInChildren<engine::ParticleSystem>(true))
+    effect->Play();
 }
 
 void BarrelView::HideMeshes() {
-  for (auto& mesh : Owner().FindComponentsInChildren<engine::MeshRenderer>(true)) mesh->visible = false;
+  for (auto& mesh : Owner().FindComponentsInChildren<engine::MeshRenderer>(true))
+    mesh->visible = false;
 }
 
 void BarrelView::PassBlastOn() {

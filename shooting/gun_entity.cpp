@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "app/prop_object.h"
 #include "shooting/gun_pm.h"
 #include "shooting/gun_view.h"
-#include "app/prop_object.h"
 
 namespace evac {
 

@@ -14,15 +14,15 @@ void GunView::SetMain(Ctx ctx) {
   _ctx = std::move(ctx);
   engine::Ref<GunView> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (!self) return;
-          const bool over = state == GameState::FINISH || state == GameState::GAMEOVER ||
-                            state == GameState::JUMPTOHELICOPTER;
-          self->Owner().SetActive(!over);
-        }),
+    if (!self) return;
+    const bool over = state == GameState::FINISH || state == GameState::GAMEOVER ||
+                      state == GameState::JUMPTOHELICOPTER;
+    self->Owner().SetActive(!over);
+  }),
         *this);
   AddTo(_ctx.aimPosition->Subscribe([self](glm::vec2 aim) {
-          if (self) self->Track(aim);
-        }),
+    if (self) self->Track(aim);
+  }),
         *this);
   _animator = Owner().FindComponent<engine::Animator>();
 }
@@ -37,7 +37,8 @@ void GunView::Track(glm::vec2 aimPosition) {
 }
 
 void GunView::OnFrame() {
-  if (_animator) _animator->SetSpeed(GetEngine().GetSystem<engine::Input>().PointerHeld() ? 1.0f : 0.0f);
+  if (_animator)
+    _animator->SetSpeed(GetEngine().GetSystem<engine::Input>().PointerHeld() ? 1.0f : 0.0f);
 }
 
 }  // namespace evac

@@ -9,10 +9,11 @@ namespace evac {
 
 WreckingBallEntity::WreckingBallEntity(Ctx ctx) : _ctx(std::move(ctx)) {
   const LevelContainer::WreckingBallObject& record = *_ctx.wreckinBall;
-  _view = PlaceProp<WreckingBallView>(_ctx.view, record.position, record.roatation, "wrecking ball");
+  _view =
+      PlaceProp<WreckingBallView>(_ctx.view, record.position, record.roatation, "wrecking ball");
   BuildOrDispose([&] {
-    _view->SetMain(
-        WreckingBallView::Ctx{.flyCamerasIamObject = _ctx.flyCamerasIamObject, ._aimIndex = record.aimIndex});
+    _view->SetMain(WreckingBallView::Ctx{.flyCamerasIamObject = _ctx.flyCamerasIamObject,
+                                         ._aimIndex = record.aimIndex});
   });
 }
 

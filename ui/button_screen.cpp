@@ -11,8 +11,8 @@ void ButtonScreen::SetMain(Ctx ctx) {
   _ctx = std::move(ctx);
   engine::Ref<ButtonScreen> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (self) ReactGameState(self, state);
-        }),
+    if (self) ReactGameState(self, state);
+  }),
         *this);
   OnPress(*_button, [onClick = _ctx.onClick] { onClick->Notify(); });
 }

@@ -46,7 +46,7 @@ class ButtonScreen : public engine::Component {
   GameState shownIn_;
   int showDelayMs_;
   std::string_view shownSound_;  // one of the game's sound names
-  uint64_t stateChanges_ = 0;  // a delayed show is dropped once the state has moved on
+  uint64_t stateChanges_ = 0;    // a delayed show is dropped once the state has moved on
 };
 
 // The win screen: 4000 ms after FINISH; its button goes on to the next level.

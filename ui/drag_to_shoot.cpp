@@ -9,8 +9,8 @@ void DragToShoot::SetMain(Ctx ctx) {
   _ctx = std::move(ctx);
   engine::Ref<DragToShoot> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (self) self->ReactGameState(state);
-        }),
+    if (self) self->ReactGameState(state);
+  }),
         *this);
 }
 

@@ -12,8 +12,8 @@ void FinishTextView::SetMain(Ctx ctx) {
   _ctx = std::move(ctx);
   engine::Ref<FinishTextView> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (self) self->ShowFinish(state);
-        }),
+    if (self) self->ShowFinish(state);
+  }),
         *this);
   OnPress(*confirmButton, [onClick = _ctx.onClick] { onClick->Notify(); });
 }

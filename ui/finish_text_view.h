@@ -24,8 +24,8 @@ class FinishTextView : public engine::Component {
   struct Ctx {
     std::shared_ptr<ReadOnlyObservableValue<GameState>> gameState;
     std::shared_ptr<ReadOnlyObservableValue<int>> shopCurrencyAmount;  // the coin balance
-    std::shared_ptr<ReadOnlyObservableValue<float>> flyDistance;       // world units, shown as metres
-    std::shared_ptr<ObservableValue<int>> bonusCoinsLvl;               // cleared here when play begins
+    std::shared_ptr<ReadOnlyObservableValue<float>> flyDistance;  // world units, shown as metres
+    std::shared_ptr<ObservableValue<int>> bonusCoinsLvl;          // cleared here when play begins
     std::shared_ptr<ReactiveTrigger> onClick;
   };
 

@@ -20,12 +20,12 @@ void GameInfoView::SetMain(ctx context) {
   sceneCount = GetEngine().GetSystem<engine::SceneManager>().SceneCountInBuild() - 1;
   engine::Ref<GameInfoView> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (self) self->ReactGameState(state);
-        }),
+    if (self) self->ReactGameState(state);
+  }),
         *this);
   AddTo(_ctx._levelIndex->Subscribe([self](int i) {
-          if (self) self->LevelConunter(i);
-        }),
+    if (self) self->LevelConunter(i);
+  }),
         *this);
   CreateAim();
   CreateStartCount();
@@ -58,7 +58,9 @@ void GameInfoView::CreateResult() {
   _resultScreen->SetMain({.gameState = _ctx.gameState, .onClick = _ctx.onClick});
 }
 
-void GameInfoView::CreateDragToShoot() { _dragToShootScreen->SetMain({.gameState = _ctx.gameState}); }
+void GameInfoView::CreateDragToShoot() {
+  _dragToShootScreen->SetMain({.gameState = _ctx.gameState});
+}
 
 void GameInfoView::CreateFail() {
   _failScreen->SetMain({.gameState = _ctx.gameState, .onClick = _ctx.onClick});

@@ -12,8 +12,8 @@ void StartCountView::SetMain(Ctx ctx) {
   _ctx = std::move(ctx);
   engine::Ref<StartCountView> self(this);
   AddTo(_ctx.gameState->Subscribe([self](GameState state) {
-          if (self) self->ReactGameState(state);
-        }),
+    if (self) self->ReactGameState(state);
+  }),
         *this);
 }
 

@@ -23,7 +23,8 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
       .RequiredField("_failScreen", &GameInfoView::_failScreen)
       .RequiredField("_startCount", &GameInfoView::_startCount);
   registry.Register<DragToShoot>("DragToShoot");
-  registry.Register<StartCountView>("StartCountView").RequiredField("_text", &StartCountView::_text);
+  registry.Register<StartCountView>("StartCountView")
+      .RequiredField("_text", &StartCountView::_text);
   registry.Register<ResultView>("ResultView").RequiredField("_button", &ResultView::_button);
   registry.Register<FailView>("FailView").RequiredField("_button", &FailView::_button);
   registry.Register<SoundSwitchView>("SoundSwitchView")

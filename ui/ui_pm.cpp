@@ -33,8 +33,8 @@ void UIpm::CreateCanvasText(const CnavasTextObject& obj) {
   const glm::vec3 screen = camera->WorldToScreen({x, y, z});
   if (screen.z <= 0.0f) return;  // behind the camera: it would show mirrored
 
-  const engine::Ref<CanvasTextView> text = engine::Instantiate(view, glm::vec3(screen.x, screen.y, 0.0f),
-                                                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f), canvas);
+  const engine::Ref<CanvasTextView> text = engine::Instantiate(
+      view, glm::vec3(screen.x, screen.y, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), canvas);
   text->SetMain(obj.str);
 }
 

@@ -1,7 +1,7 @@
 #include "app/root/app_components.h"
 
-#include "app/root/enter_point.h"
 #include "app/prefabs_info.h"
+#include "app/root/enter_point.h"
 #include "camera/camera_view.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
@@ -29,7 +29,8 @@ using engine::SceneObject;
 // A template's root object: {"template": "Runner"}. A path into the template list itself
 // would hand out a piece of the list, never a template.
 Ref<SceneObject> LoadTemplateObject(const nlohmann::json& value, const FieldContext& ctx) {
-  if (!value.is_object() || !value.contains("template")) ctx.Fail("expected {\"template\": \"<Name>\"}");
+  if (!value.is_object() || !value.contains("template"))
+    ctx.Fail("expected {\"template\": \"<Name>\"}");
   Ref<SceneObject> object;
   engine::LoadValue(value, ctx, object);
   return object;
@@ -54,10 +55,11 @@ void RequireBothSkins(const RunnerView& view) {
 // A field naming one template, kept as its root object and, where the view type is known, as
 // that view (which the template's root must carry, and `check` may look at).
 template <class View>
-void TemplateField(engine::TypeBuilder<PrefabsInfo>& type, const char* name, Ref<View> PrefabsInfo::*typed,
-                   Ref<SceneObject> PrefabsInfo::Objects::*object, Need need = Need::Optional,
-                   void (*check)(const View&) = nullptr) {
-  auto load = [typed, object, check](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
+void TemplateField(engine::TypeBuilder<PrefabsInfo>& type, const char* name,
+                   Ref<View> PrefabsInfo::*typed, Ref<SceneObject> PrefabsInfo::Objects::*object,
+                   Need need = Need::Optional, void (*check)(const View&) = nullptr) {
+  auto load = [typed, object, check](PrefabsInfo& info, const nlohmann::json& value,
+                                     const FieldContext& ctx) {
     info.objects.*object = LoadTemplateObject(value, ctx);
     engine::LoadValue(value, ctx, info.*typed);
     if (check && info.*typed) check(*(info.*typed));
@@ -73,23 +75,25 @@ void RegisterPrefabsInfo(engine::ComponentRegistry& registry) {
   auto type = registry.Register<PrefabsInfo>("PrefabsInfo");
   using O = PrefabsInfo::Objects;
   TemplateField(type, "camera", &PrefabsInfo::camera, &O::camera);
-  type.Custom("finishObj", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
-    info.finishObj = LoadTemplateObject(value, ctx);
-  });
+  type.Custom("finishObj",
+              [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
+                info.finishObj = LoadTemplateObject(value, ctx);
+              });
   TemplateField(type, "canvasTextView", &PrefabsInfo::canvasTextView, &O::canvasTextView);
   TemplateField(type, "runnerView", &PrefabsInfo::runnerView, &O::runnerView, Need::Optional,
                 &RequireBothSkins);
   TemplateField(type, "partyTriggerView", &PrefabsInfo::partyTriggerView, &O::partyTriggerView);
-  type.Custom("elevators", [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
-    if (!value.is_array()) ctx.Fail("expected a list of templates");
-    info.elevators.clear();
-    info.objects.elevators.clear();
-    for (size_t i = 0; i < value.size(); ++i) {
-      const FieldContext element = ctx.Element(i);
-      info.objects.elevators.push_back(LoadTemplateObject(value[i], element));
-      engine::LoadValue(value[i], element, info.elevators.emplace_back());
-    }
-  });
+  type.Custom("elevators",
+              [](PrefabsInfo& info, const nlohmann::json& value, const FieldContext& ctx) {
+                if (!value.is_array()) ctx.Fail("expected a list of templates");
+                info.elevators.clear();
+                info.objects.elevators.clear();
+                for (size_t i = 0; i < value.size(); ++i) {
+                  const FieldContext element = ctx.Element(i);
+                  info.objects.elevators.push_back(LoadTemplateObject(value[i], element));
+                  engine::LoadValue(value[i], element, info.elevators.emplace_back());
+                }
+              });
   TemplateField(type, "gunView", &PrefabsInfo::gunView, &O::gunView, Need::Required);
   TemplateField(type, "barrelView", &PrefabsInfo::barrelView, &O::barrelView, Need::Required);
   TemplateField(type, "wreckingBall", &PrefabsInfo::wreckingBall, &O::wreckingBall, Need::Required);

@@ -15,8 +15,8 @@ class Root : public BaseDisposable {
 
   static bool RootExists() { return !_instance.expired(); }
   // Nothing when a root exists already. The caller owns the root it gets; the class keeps only
-  // a weak handle, so the root never outlives its owner. The root is the instance only once its entity is built;
-  // a failure while building disposes what was built and goes on to the caller.
+  // a weak handle, so the root never outlives its owner. The root is the instance only once its
+  // entity is built; a failure while building disposes what was built and goes on to the caller.
   static std::shared_ptr<Root> CreateRoot(ctx context);
 
   // Disposes the root entity and builds a new one, which reloads the saved progress and starts

@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "app/game_enums.h"
 #include "app/cnavas_text_object.h"
+#include "app/game_enums.h"
 #include "app/icontent.h"
 #include "app/level_rewards.h"
 #include "app/player_data.h"

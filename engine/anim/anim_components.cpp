@@ -14,7 +14,8 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
                 if (!value.is_string()) ctx.Fail("expected the name of a controller");
                 try {
                   animator.SetController(
-                      animator.GetEngine().GetSystem<AnimatorControllerLibrary>().Get(value.get<std::string>()));
+                      animator.GetEngine().GetSystem<AnimatorControllerLibrary>().Get(
+                          value.get<std::string>()));
                 } catch (const std::exception& e) {
                   ctx.Fail(e.what());
                 }

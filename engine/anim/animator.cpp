@@ -28,9 +28,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   current_ = {};
   if (!controller_ || controller_->states.empty()) return;
   for (const AnimatorParameter& parameter : controller_->parameters) {
-    values_.push_back(parameter.type == AnimatorParameterType::Trigger ? 0.0f : parameter.defaultValue);
+    values_.push_back(parameter.type == AnimatorParameterType::Trigger ? 0.0f
+                                                                       : parameter.defaultValue);
   }
-  current_.state = std::clamp(controller_->defaultState, 0, static_cast<int>(controller_->states.size()) - 1);
+  current_.state =
+      std::clamp(controller_->defaultState, 0, static_cast<int>(controller_->states.size()) - 1);
   // One binding per animated (path, property), shared by every state that animates it.
   for (const AnimatorState& state : controller_->states) {
     std::vector<size_t>& indices = stateBindings_.emplace_back();
@@ -55,20 +57,22 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 int Animator::Parameter(std::string_view name, AnimatorParameterType type, const char* kind) const {
   if (controller_) {
     const int index = controller_->FindParameter(name);
-    if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].type == type) return index;
+    if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].type == type)
+      return index;
   }
   const std::string key = std::string(kind) + " " + std::string(name);
   if (reported_.insert(key).second) {
     const std::string where = "the animator of " + Owner().Name();
-    GetEngine().GetLog().Error(
-        controller_ ? where + ": controller " + controller_->name + " has no " + key
-                    : where + " has no controller (asked for " + key + ")");
+    GetEngine().GetLog().Error(controller_
+                                   ? where + ": controller " + controller_->name + " has no " + key
+                                   : where + " has no controller (asked for " + key + ")");
   }
   return -1;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int i = Parameter(name, AnimatorParameterType::Float, "float"); i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (int i = Parameter(name, AnimatorParameterType::Float, "float"); i >= 0)
+    values_[static_cast<size_t>(i)] = value;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
@@ -84,11 +88,13 @@ void Animator::SetBool(std::string_view name, bool value) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger, "trigger"); i >= 0) values_[static_cast<size_t>(i)] = 1.0f;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger, "trigger"); i >= 0)
+    values_[static_cast<size_t>(i)] = 1.0f;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (int i = Parameter(name, AnimatorParameterType::Trigger, "trigger"); i >= 0) values_[static_cast<size_t>(i)] = 0.0f;
+  if (int i = Parameter(name, AnimatorParameterType::Trigger, "trigger"); i >= 0)
+    values_[static_cast<size_t>(i)] = 0.0f;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -114,7 +120,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 std::optional<float> Animator::FindFloat(std::string_view name) const {
   if (!controller_) return std::nullopt;
   const int i = controller_->FindParameter(name);
-  if (i < 0 || controller_->parameters[static_cast<size_t>(i)].type != AnimatorParameterType::Float) {
+  if (i < 0 ||
+      controller_->parameters[static_cast<size_t>(i)].type != AnimatorParameterType::Float) {
     return std::nullopt;
   }
   return values_[static_cast<size_t>(i)];
@@ -123,7 +130,8 @@ std::optional<float> Animator::FindFloat(std::string_view name) const {
 // ---- states -------------------------------------------------------------------
 
 const AnimatorState* Animator::StateOf(const Playing& playing) const {
-  if (!controller_ || playing.state < 0 || playing.state >= static_cast<int>(controller_->states.size())) {
+  if (!controller_ || playing.state < 0 ||
+      playing.state >= static_cast<int>(controller_->states.size())) {
     return nullptr;
   }
   return &controller_->states[static_cast<size_t>(playing.state)];
@@ -154,7 +162,8 @@ float Animator::TransitionWeight() const {
 void Animator::Play(std::string_view name, float normalizedTime) {
   const int index = controller_ ? controller_->FindState(name) : -1;
   if (index < 0) {
-    GetEngine().GetLog().Error("the animator of " + Owner().Name() + " has no state \"" + std::string(name) + "\"");
+    GetEngine().GetLog().Error("the animator of " + Owner().Name() + " has no state \"" +
+                               std::string(name) + "\"");
     return;
   }
   previous_ = {};
@@ -176,12 +185,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     const float value = values_[static_cast<size_t>(condition.parameter)];
     bool holds = false;
     switch (condition.mode) {
-      case ConditionMode::Greater: holds = value > condition.threshold; break;
-      case ConditionMode::Less: holds = value < condition.threshold; break;
-      case ConditionMode::Equals: holds = std::lround(value) == std::lround(condition.threshold); break;
-      case ConditionMode::NotEquals: holds = std::lround(value) != std::lround(condition.threshold); break;
-      case ConditionMode::True: holds = value != 0.0f; break;
-      case ConditionMode::False: holds = value == 0.0f; break;
+      case ConditionMode::Greater:
+        holds = value > condition.threshold;
+        break;
+      case ConditionMode::Less:
+        holds = value < condition.threshold;
+        break;
+      case ConditionMode::Equals:
+        holds = std::lround(value) == std::lround(condition.threshold);
+        break;
+      case ConditionMode::NotEquals:
+        holds = std::lround(value) != std::lround(condition.threshold);
+        break;
+      case ConditionMode::True:
+        holds = value != 0.0f;
+        break;
+      case ConditionMode::False:
+        holds = value == 0.0f;
+        break;
     }
     if (!holds) return false;
   }
@@ -206,7 +227,8 @@ void Animator::EvaluateTransitions() {
 
 void Animator::StartTransition(const AnimatorTransition& transition) {
   for (const AnimatorCondition& condition : transition.conditions) {
-    if (controller_->parameters[static_cast<size_t>(condition.parameter)].type == AnimatorParameterType::Trigger) {
+    if (controller_->parameters[static_cast<size_t>(condition.parameter)].type ==
+        AnimatorParameterType::Trigger) {
       values_[static_cast<size_t>(condition.parameter)] = 0.0f;
     }
   }
@@ -281,7 +303,8 @@ void Animator::ApplyTracks() {
         target.SetLocalPosition(binding.restPosition + values[b]);
         break;
       case TrackProperty::Rotation:
-        target.SetLocalRotation(binding.restRotation * EulerDegrees(values[b]));  // as documents turn
+        target.SetLocalRotation(binding.restRotation *
+                                EulerDegrees(values[b]));  // as documents turn
         break;
       case TrackProperty::Scale:
         target.SetLocalScale(binding.restScale * values[b]);

@@ -7,15 +7,14 @@
 // State is kept while the object is inactive. Asking for a parameter the controller does not
 // declare (or declares with another type) does nothing and writes one error line per name.
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/scene/component.h"
@@ -98,7 +97,7 @@ class Animator : public Component {
   std::vector<float> values_;  // per parameter; bools and triggers are 0 or 1
   float speed_ = 1.0f;
   Playing current_;
-  Playing previous_;           // state >= 0 during a cross-fade
+  Playing previous_;  // state >= 0 during a cross-fade
   float transitionElapsed_ = 0.0f;
   float transitionDuration_ = 0.0f;
   std::vector<Binding> bindings_;

@@ -33,7 +33,8 @@ class Fields {
   // Unknown keys are mistakes (a misspelt "lenght" would silently keep the default).
   void AllowOnly(std::initializer_list<std::string_view> keys) const {
     for (const auto& [key, value] : object_.items()) {
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) FailAt(Path(key), "unknown field");
+      if (std::find(keys.begin(), keys.end(), key) == keys.end())
+        FailAt(Path(key), "unknown field");
     }
   }
 
@@ -90,7 +91,8 @@ class Fields {
 glm::vec3 ReadVector(const Fields& fields, std::string_view key) {
   const json& value = fields.Require(key);
   if (!value.is_array() || value.size() != 3 ||
-      !std::all_of(value.begin(), value.end(), [](const json& v) { return FloatOf(v).has_value(); })) {
+      !std::all_of(value.begin(), value.end(),
+                   [](const json& v) { return FloatOf(v).has_value(); })) {
     fields.FailAt(fields.Path(key), "expected an array of 3 numbers");
   }
   return {*FloatOf(value[0]), *FloatOf(value[1]), *FloatOf(value[2])};
@@ -102,7 +104,8 @@ AnimatorParameterType ParseParameterType(const Fields& fields) {
   if (type == "int") return AnimatorParameterType::Int;
   if (type == "bool") return AnimatorParameterType::Bool;
   if (type == "trigger") return AnimatorParameterType::Trigger;
-  fields.FailAt(fields.Path("type"), "expected \"float\", \"int\", \"bool\" or \"trigger\", not \"" + type + "\"");
+  fields.FailAt(fields.Path("type"),
+                "expected \"float\", \"int\", \"bool\" or \"trigger\", not \"" + type + "\"");
 }
 
 TransformTrack ReadTrack(const Fields& fields) {
@@ -152,16 +155,19 @@ ConditionMode ParseMode(const Fields& fields, const AnimatorParameter& parameter
   const auto mode = fields.OptionalString("mode");
   if (!mode) {
     if (parameter.type == Type::Bool || parameter.type == Type::Trigger) return ConditionMode::True;
-    fields.FailAt(fields.Path("mode"), "missing (a number parameter needs \"greater\" or \"less\")");
+    fields.FailAt(fields.Path("mode"),
+                  "missing (a number parameter needs \"greater\" or \"less\")");
   }
   const bool number = parameter.type == Type::Float || parameter.type == Type::Int;
   if (number && *mode == "greater") return ConditionMode::Greater;
   if (number && *mode == "less") return ConditionMode::Less;
   if (parameter.type == Type::Int && *mode == "equals") return ConditionMode::Equals;
   if (parameter.type == Type::Int && *mode == "notEquals") return ConditionMode::NotEquals;
-  if (parameter.type != Type::Float && parameter.type != Type::Int && *mode == "true") return ConditionMode::True;
+  if (parameter.type != Type::Float && parameter.type != Type::Int && *mode == "true")
+    return ConditionMode::True;
   if (parameter.type == Type::Bool && *mode == "false") return ConditionMode::False;
-  fields.FailAt(fields.Path("mode"), "\"" + *mode + "\" does not apply to parameter \"" + parameter.name + "\"");
+  fields.FailAt(fields.Path("mode"),
+                "\"" + *mode + "\" does not apply to parameter \"" + parameter.name + "\"");
 }
 
 AnimatorTransition ReadTransition(const Fields& fields, const AnimatorController& controller) {
@@ -188,9 +194,12 @@ AnimatorTransition ReadTransition(const Fields& fields, const AnimatorController
     if (result.parameter < 0) {
       condition.FailAt(condition.Path("parameter"), "no parameter \"" + name + "\"");
     }
-    result.mode = ParseMode(condition, controller.parameters[static_cast<size_t>(result.parameter)]);
-    const bool needsValue = result.mode != ConditionMode::True && result.mode != ConditionMode::False;
-    if (needsValue && !condition.Find("value")) condition.FailAt(condition.Path("value"), "missing");
+    result.mode =
+        ParseMode(condition, controller.parameters[static_cast<size_t>(result.parameter)]);
+    const bool needsValue =
+        result.mode != ConditionMode::True && result.mode != ConditionMode::False;
+    if (needsValue && !condition.Find("value"))
+      condition.FailAt(condition.Path("value"), "missing");
     result.threshold = condition.Number("value", 0.0f);
     transition.conditions.push_back(result);
   });
@@ -263,7 +272,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const json& d
     if (controller->FindState(state.name) >= 0) {
       fields.FailAt(fields.Path("name"), "a second state \"" + state.name + "\"");
     }
-    if (state.name == "Any") fields.FailAt(fields.Path("name"), "\"Any\" names every state in transitions");
+    if (state.name == "Any")
+      fields.FailAt(fields.Path("name"), "\"Any\" names every state in transitions");
     controller->states.push_back(std::move(state));
   });
   if (controller->states.empty()) root.FailAt("states", "a controller needs at least one state");

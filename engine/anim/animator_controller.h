@@ -9,9 +9,11 @@
 //                     {"name": "Die", "type": "trigger"} ],                  // | trigger
 //     "defaultState": "Idle",                                    // optional; else the first state
 //     "states": [ {"name": "Idle", "length": 2, "loop": true},   // length in seconds at speed 1
-//                 {"name": "Die", "length": 1.2, "terminal": true},  // nothing leaves a terminal state
+//                 {"name": "Die", "length": 1.2, "terminal": true},  // nothing leaves a terminal
+//                 state
 //                 {"name": "Open", "length": 1, "speed": 1,
-//                  "tracks": [ {"path": "Door", "property": "position",  // position | rotation | scale
+//                  "tracks": [ {"path": "Door", "property": "position",  // position | rotation |
+//                  scale
 //                               "keys": [ {"time": 0, "value": [0, 0, 0]},
 //                                         {"time": 1, "value": [0, 2.5, 0]} ]} ]} ],
 //     "transitions": [
@@ -94,9 +96,9 @@ struct AnimatorTransition {
   int from = kAnyState;  // a state index or kAnyState
   int to = 0;
   std::vector<AnimatorCondition> conditions;
-  float duration = 0.1f;            // seconds of cross-fade
-  std::optional<float> exitTime;    // normalized time of the source state to reach first
-  bool canTransitionToSelf = false; // for "Any" transitions
+  float duration = 0.1f;             // seconds of cross-fade
+  std::optional<float> exitTime;     // normalized time of the source state to reach first
+  bool canTransitionToSelf = false;  // for "Any" transitions
 };
 
 struct AnimatorController {

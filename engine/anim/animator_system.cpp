@@ -12,7 +12,8 @@ void AnimatorSystem::Add(Animator& animator) {
 }
 
 void AnimatorSystem::Remove(const Animator& animator) {
-  std::erase_if(animators_, [&](const Ref<Animator>& a) { return a.Unchecked() == &animator || !a; });
+  std::erase_if(animators_,
+                [&](const Ref<Animator>& a) { return a.Unchecked() == &animator || !a; });
 }
 
 void AnimatorSystem::Step(Phase phase) {

@@ -37,9 +37,13 @@ void Audio::Define(SoundDefinition definition) {
     throw std::invalid_argument("the sound '" + definition.name + "' has no recipe");
   }
   if (definition.maxCopies < 1) {
-    throw std::invalid_argument("the sound '" + definition.name + "' may never play (maxCopies < 1)");
+    throw std::invalid_argument("the sound '" + definition.name +
+                                "' may never play (maxCopies < 1)");
   }
-  Sound sound{.definition = std::move(definition), .firstVoice = voiceCount_, .loaded = {}, .nextVariant = 0};
+  Sound sound{.definition = std::move(definition),
+              .firstVoice = voiceCount_,
+              .loaded = {},
+              .nextVariant = 0};
   voiceCount_ += sound.definition.maxCopies;
   voiceStarted_.resize(static_cast<size_t>(voiceCount_), 0);
   byName_.emplace(sound.definition.name, sounds_.size());
@@ -81,7 +85,8 @@ void Audio::Play(std::string_view name) {
 
 int Audio::ChooseVoice(const Sound& sound) {
   int oldest = sound.firstVoice;
-  for (int voice = sound.firstVoice; voice < sound.firstVoice + sound.definition.maxCopies; ++voice) {
+  for (int voice = sound.firstVoice; voice < sound.firstVoice + sound.definition.maxCopies;
+       ++voice) {
     if (!device_->IsPlaying(voice)) return voice;
     if (voiceStarted_[static_cast<size_t>(voice)] < voiceStarted_[static_cast<size_t>(oldest)]) {
       oldest = voice;

@@ -59,8 +59,8 @@ class Audio : public System {
  private:
   struct Sound {
     SoundDefinition definition;
-    int firstVoice = 0;               // its voices are firstVoice .. firstVoice + maxCopies - 1
-    std::vector<int> loaded;          // the device's number of each variant
+    int firstVoice = 0;       // its voices are firstVoice .. firstVoice + maxCopies - 1
+    std::vector<int> loaded;  // the device's number of each variant
     size_t nextVariant = 0;
   };
 

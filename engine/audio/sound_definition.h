@@ -12,9 +12,10 @@ namespace engine {
 using SoundRecipe = std::function<std::vector<float>(int sampleRate)>;
 
 struct SoundDefinition {
-  std::string name;                  ///< what the game plays it by [not empty, unique]
-  int maxCopies = 1;                 ///< copies sounding at once; a new one over it cuts the oldest short [>= 1]
-  std::vector<SoundRecipe> variants;  ///< played in turn, so that a repeated sound is never one sample [>= 1]
+  std::string name;   ///< what the game plays it by [not empty, unique]
+  int maxCopies = 1;  ///< copies sounding at once; a new one over it cuts the oldest short [>= 1]
+  std::vector<SoundRecipe>
+      variants;  ///< played in turn, so that a repeated sound is never one sample [>= 1]
 };
 
 }  // namespace engine

@@ -23,10 +23,14 @@ float Glide(float from, float to, float progress) {
 
 float Oscillator(Wave wave, float phase) {
   switch (wave) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
-    case Wave::Triangle: return 4.0f * std::abs(phase - 0.5f) - 1.0f;
-    case Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
-    case Wave::Noise: break;
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return 4.0f * std::abs(phase - 0.5f) - 1.0f;
+    case Wave::Square:
+      return phase < 0.5f ? 1.0f : -1.0f;
+    case Wave::Noise:
+      break;
   }
   return 0.0f;
 }
@@ -53,7 +57,8 @@ float Noise::Next() {
 
 SoundBuilder::SoundBuilder(int sampleRate, float seconds)
     : sampleRate_(sampleRate),
-      samples_(static_cast<size_t>(std::lround(std::max(0.0f, seconds) * static_cast<float>(sampleRate))),
+      samples_(static_cast<size_t>(
+                   std::lround(std::max(0.0f, seconds) * static_cast<float>(sampleRate))),
                0.0f) {}
 
 SoundBuilder& SoundBuilder::Add(const Layer& layer) {

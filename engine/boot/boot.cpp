@@ -1,10 +1,10 @@
 #include "engine/boot/boot.h"
 
 #include "engine/anim/animator_controller_library.h"
+#include "engine/boot/engine_components.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_system.h"
-#include "engine/boot/engine_components.h"
 #include "engine/content/scene_manager.h"
 #include "engine/loop/engine.h"
 #include "engine/nav/nav_geometry.h"

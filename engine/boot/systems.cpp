@@ -26,9 +26,9 @@ void CreateSystems(Engine& engine) {
   engine.AddSystem<MaterialLibrary>();
   engine.AddSystem<AnimatorControllerLibrary>();
   engine.AddSystem<SceneManager>();
-  engine.AddSystem<CanvasList>();         // lays the canvases out before input hits them
-  engine.AddSystem<Input>();              // polls the pointer...
-  engine.AddSystem<EventSystem>();        // ...before the event system presses buttons with it
+  engine.AddSystem<CanvasList>();   // lays the canvases out before input hits them
+  engine.AddSystem<Input>();        // polls the pointer...
+  engine.AddSystem<EventSystem>();  // ...before the event system presses buttons with it
   engine.AddSystem<Audio>();
   engine.AddSystem<CameraBrain>();
   engine.AddSystem<SocialSdk>();

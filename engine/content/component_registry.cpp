@@ -26,9 +26,11 @@ std::string TypeInfo::FieldNames() const {
 
 void ComponentRegistry::ClaimName(const std::string& name, std::type_index type) {
   if (name.empty()) throw std::logic_error("a registered type needs a name");
-  if (names_.contains(name)) throw std::logic_error("the type name " + name + " is registered twice");
+  if (names_.contains(name))
+    throw std::logic_error("the type name " + name + " is registered twice");
   if (typesByType_.contains(type) || enums_.contains(type)) {
-    throw std::logic_error("the C++ type of " + name + " is already registered as " + TypeName(type));
+    throw std::logic_error("the C++ type of " + name + " is already registered as " +
+                           TypeName(type));
   }
   names_.emplace(name, type);
 }
@@ -87,12 +89,14 @@ void ComponentRegistry::LoadFields(const TypeInfo& type, void* target, const nlo
   for (auto& [key, value] : object.items()) {
     if (std::find(ignoredKeys.begin(), ignoredKeys.end(), key) != ignoredKeys.end()) continue;
     const FieldInfo* field = type.FindField(key);
-    if (!field) ctx.Member(key).Fail("unknown field of " + type.name + " (it has " + type.FieldNames() + ")");
+    if (!field)
+      ctx.Member(key).Fail("unknown field of " + type.name + " (it has " + type.FieldNames() + ")");
     field->load(target, value, ctx.Member(key));
   }
   if (required == Required::GivenElsewhere) return;
   for (const FieldInfo& field : type.fields) {
-    if (field.required && !object.contains(field.name)) ctx.Member(field.name).Fail("missing required field");
+    if (field.required && !object.contains(field.name))
+      ctx.Member(field.name).Fail("missing required field");
   }
 }
 
@@ -110,7 +114,8 @@ int64_t ComponentRegistry::EnumValue(std::type_index type, const nlohmann::json&
                                      const FieldContext& ctx) const {
   auto it = enums_.find(type);
   if (it == enums_.end()) {
-    throw std::logic_error("the enum " + TypeName(type) + " has no registered names: use RegisterEnum");
+    throw std::logic_error("the enum " + TypeName(type) +
+                           " has no registered names: use RegisterEnum");
   }
   const EnumInfo& info = it->second;
   if (value.is_string()) {

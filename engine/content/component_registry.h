@@ -107,7 +107,8 @@ class TypeBuilder {
   }
   TypeBuilder& AddCustom(std::string name, bool required, CustomLoader load) {
     return Add(std::move(name), required,
-               [load = std::move(load)](void* target, const nlohmann::json& value, const FieldContext& ctx) {
+               [load = std::move(load)](void* target, const nlohmann::json& value,
+                                        const FieldContext& ctx) {
                  load(*static_cast<T*>(target), value, ctx);
                });
   }
@@ -132,7 +133,8 @@ class ComponentRegistry {
   template <class T>
   TypeBuilder<T> Register(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "Register takes components; use RegisterRecord");
-    static_assert(std::is_default_constructible_v<T>, "a registered component needs a default constructor");
+    static_assert(std::is_default_constructible_v<T>,
+                  "a registered component needs a default constructor");
     TypeInfo& info = AddType(std::move(name), typeid(T));
     info.addTo = [](SceneObject& object) -> Component* { return &object.AddComponent<T>(); };
     info.target = [](Component* component) -> void* { return dynamic_cast<T*>(component); };
@@ -142,16 +144,19 @@ class ComponentRegistry {
   // A plain struct read from a JSON object, as a field value or a whole data document.
   template <class T>
   TypeBuilder<T> RegisterRecord(std::string name) {
-    static_assert(std::is_default_constructible_v<T>, "a registered record needs a default constructor");
+    static_assert(std::is_default_constructible_v<T>,
+                  "a registered record needs a default constructor");
     return TypeBuilder<T>(AddType(std::move(name), typeid(T)));
   }
 
   // The names of an enum's values, as documents write them.
   template <class E>
-  void RegisterEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
+  void RegisterEnum(std::string name,
+                    std::initializer_list<std::pair<std::string_view, E>> values) {
     static_assert(std::is_enum_v<E>);
     std::vector<std::pair<std::string, int64_t>> named;
-    for (auto& [text, value] : values) named.emplace_back(std::string(text), static_cast<int64_t>(value));
+    for (auto& [text, value] : values)
+      named.emplace_back(std::string(text), static_cast<int64_t>(value));
     AddEnum(std::move(name), typeid(E), std::move(named));
   }
 
@@ -168,12 +173,13 @@ class ComponentRegistry {
 
   // Loads the members of a JSON object into `target` (of type `type`); `ignoredKeys` are keys of
   // the object that are not fields (a component's "type" and "enabled").
-  void LoadFields(const TypeInfo& type, void* target, const nlohmann::json& object, const FieldContext& ctx,
-                  std::initializer_list<std::string_view> ignoredKeys = {},
+  void LoadFields(const TypeInfo& type, void* target, const nlohmann::json& object,
+                  const FieldContext& ctx, std::initializer_list<std::string_view> ignoredKeys = {},
                   Required required = Required::Checked) const;
   void LoadRecord(std::type_index type, void* target, const nlohmann::json& value,
                   const FieldContext& ctx) const;
-  int64_t EnumValue(std::type_index type, const nlohmann::json& value, const FieldContext& ctx) const;
+  int64_t EnumValue(std::type_index type, const nlohmann::json& value,
+                    const FieldContext& ctx) const;
 
   // Reads a whole registered record.
   template <class T>
@@ -189,14 +195,16 @@ class ComponentRegistry {
     std::vector<std::pair<std::string, int64_t>> values;
   };
   TypeInfo& AddType(std::string name, std::type_index type);
-  void AddEnum(std::string name, std::type_index type, std::vector<std::pair<std::string, int64_t>> values);
+  void AddEnum(std::string name, std::type_index type,
+               std::vector<std::pair<std::string, int64_t>> values);
   void ClaimName(const std::string& name, std::type_index type);
 
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, const TypeInfo*> typesByName_;
   std::unordered_map<std::type_index, const TypeInfo*> typesByType_;
   std::unordered_map<std::type_index, EnumInfo> enums_;
-  std::unordered_map<std::string, std::type_index> names_;  // every registered name, to refuse clashes
+  std::unordered_map<std::string, std::type_index>
+      names_;  // every registered name, to refuse clashes
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@ std::string Compose(const std::string& file, const std::string& field, const std
 }  // namespace
 
 ContentError::ContentError(std::string file, std::string field, const std::string& what)
-    : std::runtime_error(Compose(file, field, what)), file_(std::move(file)), field_(std::move(field)) {}
+    : std::runtime_error(Compose(file, field, what)),
+      file_(std::move(file)),
+      field_(std::move(field)) {}
 
 }  // namespace engine

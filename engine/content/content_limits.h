@@ -26,8 +26,9 @@ constexpr float kWorldBound = 1e5f;
 inline bool WithinWorld(float coordinate) { return std::abs(coordinate) <= kWorldBound; }
 // Why a coordinate that is not WithinWorld fails.
 inline std::string BeyondWorldReason(float coordinate) {
-  return "the coordinate " + nlohmann::json(coordinate).dump() + " lies beyond the world bound of " +
-         std::to_string(static_cast<int>(kWorldBound)) + " units";
+  return "the coordinate " + nlohmann::json(coordinate).dump() +
+         " lies beyond the world bound of " + std::to_string(static_cast<int>(kWorldBound)) +
+         " units";
 }
 
 }  // namespace engine::content_limits

@@ -128,7 +128,8 @@ const nlohmann::json& ContentSystem::DataDocument(std::string_view folder, std::
 
 std::vector<std::string> ContentSystem::ListDocuments(std::string_view folder) const {
   RequireOpen();
-  if (!IsValidFolder(folder)) throw ContentError(std::string(folder), "", "not a valid folder name");
+  if (!IsValidFolder(folder))
+    throw ContentError(std::string(folder), "", "not a valid folder name");
   std::vector<std::string> names;
   std::error_code ec;
   const std::filesystem::path dir = root_ / std::filesystem::path(folder);
@@ -183,7 +184,9 @@ SceneObject& ContentSystem::TemplateRoot(std::string_view name, const FieldConte
   return *BuildTemplate(name, &ctx);
 }
 
-Ref<SceneObject> ContentSystem::TemplateRoot(std::string_view name) { return BuildTemplate(name, nullptr); }
+Ref<SceneObject> ContentSystem::TemplateRoot(std::string_view name) {
+  return BuildTemplate(name, nullptr);
+}
 
 Ref<SceneObject> ContentSystem::BuildTemplate(std::string_view name, const FieldContext* referrer) {
   Template& entry = FindOrCompileTemplate(name, referrer);
@@ -235,8 +238,9 @@ void ContentSystem::LoadAllTemplates() {
 SceneObject& ContentSystem::BuildCopy(const SceneObject& templateRoot, Transform* parent) {
   auto it = templatesByRoot_.find(&templateRoot);
   if (it == templatesByRoot_.end() || templateRoot.IsDestroyed()) {
-    throw std::invalid_argument("\"" + templateRoot.Name() +
-                                "\" is not the root of a template; only templates can be instantiated");
+    throw std::invalid_argument(
+        "\"" + templateRoot.Name() +
+        "\" is not the root of a template; only templates can be instantiated");
   }
   if (parent && parent->Owner().GetScene().IsAsset()) {
     throw std::invalid_argument("a copy of \"" + templateRoot.Name() +
@@ -265,8 +269,10 @@ void ContentSystem::BuildScene(const Document& document, Scene& scene) {
 }
 
 void ContentSystem::CheckScene(const Document& document) {
-  const std::vector<SceneObject*> roots = BuildDocument(document, engine_.Assets(), nullptr, registry_, *this);
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Destroy(**it);  // newest first: see Destroy
+  const std::vector<SceneObject*> roots =
+      BuildDocument(document, engine_.Assets(), nullptr, registry_, *this);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    Destroy(**it);  // newest first: see Destroy
 }
 
 }  // namespace engine

@@ -80,7 +80,9 @@ class ContentSystem : public System, private TemplateSource {
   // Builds every template of the Templates folder: start-up finds every broken one at once.
   void LoadAllTemplates();
   // Whether `object` is the inert root of a template.
-  bool IsTemplateRoot(const SceneObject& object) const { return templatesByRoot_.contains(&object); }
+  bool IsTemplateRoot(const SceneObject& object) const {
+    return templatesByRoot_.contains(&object);
+  }
   // "Templates/Runner.json" for the inert root of that template, for messages; empty for others.
   std::string TemplateFileOf(const SceneObject& object) const;
   // A fresh live copy of the template whose inert root is `templateRoot`, under `parent` or in the
@@ -109,8 +111,9 @@ class ContentSystem : public System, private TemplateSource {
   // `referrer`, when set, is the field that names the template: its errors name that field.
   Template& FindOrCompileTemplate(std::string_view name, const FieldContext* referrer);
   Ref<SceneObject> BuildTemplate(std::string_view name, const FieldContext* referrer);
-  void LoadRecordDocument(std::string_view folder, std::string_view name,
-                          const std::function<void(const nlohmann::json&, const FieldContext&)>& load);
+  void LoadRecordDocument(
+      std::string_view folder, std::string_view name,
+      const std::function<void(const nlohmann::json&, const FieldContext&)>& load);
   std::filesystem::path PathOf(std::string_view folder, std::string_view name) const;
   static std::string FileLabel(std::string_view folder, std::string_view name);
   static std::string TemplateFile(std::string_view name) { return FileLabel("Templates", name); }

@@ -14,8 +14,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kObjectKeys = {"name",       "active",   "layer",   "transform",
-                                                         "components", "children", "template"};
+constexpr std::array<std::string_view, 7> kObjectKeys = {
+    "name", "active", "layer", "transform", "components", "children", "template"};
 constexpr std::array<std::string_view, 3> kTransformKeys = {"position", "rotation", "scale"};
 constexpr int kLayerCount = 32;
 
@@ -34,16 +34,18 @@ void RequireWithinWorld(glm::vec3 position, const FieldContext& ctx) {
 
 class Compiler {
  public:
-  Compiler(const ComponentRegistry& registry, const std::string& file) : registry_(registry), file_(file) {}
+  Compiler(const ComponentRegistry& registry, const std::string& file)
+      : registry_(registry), file_(file) {}
 
   // `parentPath` is empty for a root; `defaultName` names a template's root when it has no name.
   // `depth` counts from 1 for a root object.
-  ObjectNode ReadObject(const nlohmann::json& json, const std::string& parentPath, const std::string& where,
-                        const std::string& defaultName, int depth) {
+  ObjectNode ReadObject(const nlohmann::json& json, const std::string& parentPath,
+                        const std::string& where, const std::string& defaultName, int depth) {
     const FieldContext at(registry_, file_, where, nullptr);
     if (!json.is_object()) at.Fail("expected an object, got " + DescribeJson(json));
     if (depth > content_limits::kMaxObjectDepth) {
-      at.Fail("objects nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) + " levels");
+      at.Fail("objects nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) +
+              " levels");
     }
     ObjectNode node;
     if (auto t = json.find("template"); t != json.end()) {
@@ -68,7 +70,8 @@ class Compiler {
     for (auto& [key, value] : json.items()) {
       if (!OneOf(kObjectKeys, key)) {
         ctx.Member(key).Fail(
-            "unknown object key (expected name, active, layer, transform, components, children or template)");
+            "unknown object key (expected name, active, layer, transform, components, children or "
+            "template)");
       }
     }
 
@@ -81,7 +84,8 @@ class Compiler {
         ctx.Member("layer").Fail("a layer is from 0 to " + std::to_string(kLayerCount - 1));
       }
     }
-    if (auto t = json.find("transform"); t != json.end()) ReadTransform(*t, ctx.Member("transform"), node);
+    if (auto t = json.find("transform"); t != json.end())
+      ReadTransform(*t, ctx.Member("transform"), node);
     if (auto c = json.find("components"); c != json.end()) {
       const FieldContext list = ctx.Member("components");
       if (!c->is_array()) list.Fail("expected an array, got " + DescribeJson(*c));
@@ -93,7 +97,8 @@ class Compiler {
       const FieldContext list = ctx.Member("children");
       if (!c->is_array()) list.Fail("expected an array, got " + DescribeJson(*c));
       for (size_t i = 0; i < c->size(); ++i) {
-        node.children.push_back(ReadObject((*c)[i], node.path, list.Element(i).Field(), "", depth + 1));
+        node.children.push_back(
+            ReadObject((*c)[i], node.path, list.Element(i).Field(), "", depth + 1));
       }
     }
     return node;
@@ -137,13 +142,14 @@ class Compiler {
       ctx.Member("type").Fail("unknown component type \"" + name +
                               "\" (known: " + registry_.ComponentNames() + ")");
     }
-    if (auto e = json.find("enabled"); e != json.end()) LoadValue(*e, ctx.Member("enabled"), node.enabled);
+    if (auto e = json.find("enabled"); e != json.end())
+      LoadValue(*e, ctx.Member("enabled"), node.enabled);
     node.label = objectPath + "." + node.type->name;
     const FieldContext fields(registry_, file_, node.label, nullptr);
     for (auto& [key, value] : json.items()) {
       if (key == "type" || key == "enabled" || node.type->FindField(key)) continue;
-      fields.Member(key).Fail("unknown field of " + node.type->name + " (it has " + node.type->FieldNames() +
-                              ")");
+      fields.Member(key).Fail("unknown field of " + node.type->name + " (it has " +
+                              node.type->FieldNames() + ")");
     }
     node.fields = json;
     return node;
@@ -155,8 +161,8 @@ class Compiler {
 
 }  // namespace
 
-Document CompileDocument(const nlohmann::json& json, Document::Kind kind, std::string name, std::string file,
-                         const ComponentRegistry& registry) {
+Document CompileDocument(const nlohmann::json& json, Document::Kind kind, std::string name,
+                         std::string file, const ComponentRegistry& registry) {
   Document document;
   document.kind = kind;
   document.name = std::move(name);
@@ -178,7 +184,8 @@ Document CompileDocument(const nlohmann::json& json, Document::Kind kind, std::s
   const FieldContext list = ctx.Member("objects");
   if (!objects->is_array()) list.Fail("expected an array, got " + DescribeJson(*objects));
   for (size_t i = 0; i < objects->size(); ++i) {
-    document.roots.push_back(compiler.ReadObject((*objects)[i], "", list.Element(i).Field(), "", 1));
+    document.roots.push_back(
+        compiler.ReadObject((*objects)[i], "", list.Element(i).Field(), "", 1));
   }
   return document;
 }

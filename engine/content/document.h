@@ -6,14 +6,15 @@
 // A template document is one object:
 //   {"name": "Runner", "active": true, "layer": 0,
 //    "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0, 1], "scale": [1, 1, 1]},
-//    "components": [{"type": "RunnerView", "enabled": true, "speed": 3.5, "skin": ["Bodies/Zombie"]}],
-//    "children": [ ...objects... ]}
+//    "components": [{"type": "RunnerView", "enabled": true, "speed": 3.5, "skin":
+//    ["Bodies/Zombie"]}], "children": [ ...objects... ]}
 // A scene document holds its root objects: {"objects": [ ...objects... ]}.
 // An object may be an instance of another template, built fresh each time; it may rename and
 // place it, override fields of its root's components and add children:
-//   {"template": "Figure", "name": "Figure1", "transform": {...}, "components": [{"type": "FigureView",
-//   "pose": 2}]}
-// "rotation" is a quaternion [x, y, z, w] or Euler degrees [x, y, z]; "scale" a number or [x, y, z].
+//   {"template": "Figure", "name": "Figure1", "transform": {...}, "components": [{"type":
+//   "FigureView", "pose": 2}]}
+// "rotation" is a quaternion [x, y, z, w] or Euler degrees [x, y, z]; "scale" a number or [x, y,
+// z].
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -59,7 +60,7 @@ struct Document {
 };
 
 // Throws ContentError for anything malformed.
-Document CompileDocument(const nlohmann::json& json, Document::Kind kind, std::string name, std::string file,
-                         const ComponentRegistry& registry);
+Document CompileDocument(const nlohmann::json& json, Document::Kind kind, std::string name,
+                         std::string file, const ComponentRegistry& registry);
 
 }  // namespace engine

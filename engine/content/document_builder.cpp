@@ -88,7 +88,8 @@ class Builder {
       Instance& top = instances_.emplace_back();
       top.document = &document;
       if (document.kind == Document::Kind::Template) expanding_.push_back(document.name);
-      for (const ObjectNode& root : document.roots) top.roots.push_back(&BuildNode(root, top, parent, 1));
+      for (const ObjectNode& root : document.roots)
+        top.roots.push_back(&BuildNode(root, top, parent, 1));
       if (objectsMade) objectsMade(top.roots);
       LoadFields();
       return top.roots;
@@ -109,7 +110,8 @@ class Builder {
     }
     SceneObject& object = node.IsInstance() ? BuildInstance(node, instance, parent, depth)
                                             : BuildPlain(node, instance, parent);
-    for (const ObjectNode& child : node.children) BuildNode(child, instance, &object.GetTransform(), depth + 1);
+    for (const ObjectNode& child : node.children)
+      BuildNode(child, instance, &object.GetTransform(), depth + 1);
     return object;
   }
 
@@ -130,7 +132,8 @@ class Builder {
   }
 
   // A fresh copy of another template's tree, then what the instance changes on it.
-  SceneObject& BuildInstance(const ObjectNode& node, const Instance& outer, Transform* parent, int depth) {
+  SceneObject& BuildInstance(const ObjectNode& node, const Instance& outer, Transform* parent,
+                             int depth) {
     const FieldContext at(registry_, outer.document->file, node.path, nullptr);
     const FieldContext templateField = at.Member("template");
     if (std::find(expanding_.begin(), expanding_.end(), node.templateName) != expanding_.end()) {
@@ -139,8 +142,8 @@ class Builder {
       templateField.Fail("the templates contain each other: " + chain + node.templateName);
     }
     if (expanding_.size() > static_cast<size_t>(content_limits::kMaxObjectDepth)) {
-      templateField.Fail("templates nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) +
-                         " levels");
+      templateField.Fail("templates nest deeper than " +
+                         std::to_string(content_limits::kMaxObjectDepth) + " levels");
     }
     const Document& nested = templates_.TemplateDocument(node.templateName, templateField);
     Instance& inner = instances_.emplace_back();
@@ -213,8 +216,8 @@ class Builder {
 }  // namespace
 
 std::vector<SceneObject*> BuildDocument(const Document& document, Scene& scene, Transform* parent,
-                                        const ComponentRegistry& registry, TemplateSource& templates,
-                                        const ObjectsMade& objectsMade) {
+                                        const ComponentRegistry& registry,
+                                        TemplateSource& templates, const ObjectsMade& objectsMade) {
   return Builder(scene, registry, templates).Build(document, parent, objectsMade);
 }
 

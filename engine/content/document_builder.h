@@ -39,7 +39,8 @@ class TemplateSource {
 // build is left.
 using ObjectsMade = std::function<void(const std::vector<SceneObject*>& roots)>;
 std::vector<SceneObject*> BuildDocument(const Document& document, Scene& scene, Transform* parent,
-                                        const ComponentRegistry& registry, TemplateSource& templates,
+                                        const ComponentRegistry& registry,
+                                        TemplateSource& templates,
                                         const ObjectsMade& objectsMade = {});
 
 }  // namespace engine

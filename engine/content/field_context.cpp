@@ -9,8 +9,8 @@ namespace {
 constexpr size_t kNoIndex = static_cast<size_t>(-1);
 }
 
-FieldContext::FieldContext(const ComponentRegistry& registry, std::string_view file, std::string_view field,
-                           ReferenceResolver* resolver)
+FieldContext::FieldContext(const ComponentRegistry& registry, std::string_view file,
+                           std::string_view field, ReferenceResolver* resolver)
     : registry_(registry), file_(file), resolver_(resolver), segment_(field) {}
 
 FieldContext::FieldContext(const FieldContext& parent, std::string_view member, size_t index)
@@ -21,7 +21,9 @@ FieldContext::FieldContext(const FieldContext& parent, std::string_view member, 
       segment_(member),
       index_(index) {}
 
-FieldContext FieldContext::Member(std::string_view name) const { return FieldContext(*this, name, kNoIndex); }
+FieldContext FieldContext::Member(std::string_view name) const {
+  return FieldContext(*this, name, kNoIndex);
+}
 
 FieldContext FieldContext::Element(size_t index) const { return FieldContext(*this, {}, index); }
 
@@ -61,7 +63,8 @@ int64_t FieldContext::EnumValue(std::type_index type, const nlohmann::json& valu
   return registry_.EnumValue(type, value, *this);
 }
 
-void FieldContext::LoadRecord(std::type_index type, void* target, const nlohmann::json& value) const {
+void FieldContext::LoadRecord(std::type_index type, void* target,
+                              const nlohmann::json& value) const {
   registry_.LoadRecord(type, target, value, *this);
 }
 

@@ -25,7 +25,8 @@ Copy InstantiateCopy(const SceneObject& original, const Component* originalCompo
   // OnCreate waits for the placed, complete copy.
   SceneTree::CreationBatch batch(engine.GetSceneTree());
   SceneObject& root = content.BuildCopy(original, parent);
-  if (placement) root.GetTransform().SetPositionAndRotation(placement->position, placement->rotation);
+  if (placement)
+    root.GetTransform().SetPositionAndRotation(placement->position, placement->rotation);
   copy.root = Ref<SceneObject>(&root);
   if (originalComponent) {
     Component* counterpart = root.Components().at(componentIndex).get();

@@ -1,8 +1,8 @@
 #pragma once
 // Instantiate: a fresh live copy of a template, built from the template's document.
 //
-//   Ref<RunnerView> view = engine::Instantiate(content.TemplateComponent<RunnerView>("Runner"), position,
-//   rotation);
+//   Ref<RunnerView> view = engine::Instantiate(content.TemplateComponent<RunnerView>("Runner"),
+//   position, rotation);
 //
 // `original` is a template's inert root object (Ref<SceneObject> or Ref<Transform>) or a
 // component on that root (a class or an interface it implements). The copy goes under `parent`,
@@ -41,7 +41,8 @@ Copy InstantiateCopy(const SceneObject& original, const Component* originalCompo
                      const std::optional<Placement>& placement, Transform* parent);
 
 template <class T>
-Ref<T> Instantiate(const Ref<T>& original, const std::optional<Placement>& placement, Transform* parent) {
+Ref<T> Instantiate(const Ref<T>& original, const std::optional<Placement>& placement,
+                   Transform* parent) {
   T& source = original.Get();
   if constexpr (std::is_same_v<T, SceneObject>) {
     return InstantiateCopy(source, nullptr, placement, parent).root;
@@ -51,7 +52,8 @@ Ref<T> Instantiate(const Ref<T>& original, const std::optional<Placement>& place
   } else {
     static_assert(std::is_polymorphic_v<T>, "Instantiate takes objects, transforms and components");
     const auto* component = dynamic_cast<const Component*>(&source);
-    if (!component) throw std::invalid_argument("Instantiate takes objects, transforms and components");
+    if (!component)
+      throw std::invalid_argument("Instantiate takes objects, transforms and components");
     return RefCast<T>(InstantiateCopy(component->Owner(), component, placement, parent).component);
   }
 }
@@ -61,7 +63,8 @@ Ref<T> Instantiate(const Ref<T>& original, const std::optional<Placement>& place
 template <class T>
 Ref<T> Instantiate(const Ref<T>& original, glm::vec3 position, glm::quat rotation,
                    Transform* parent = nullptr) {
-  return content_detail::Instantiate(original, content_detail::Placement{position, rotation}, parent);
+  return content_detail::Instantiate(original, content_detail::Placement{position, rotation},
+                                     parent);
 }
 
 template <class T>

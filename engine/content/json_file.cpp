@@ -11,8 +11,9 @@ nlohmann::json ValueOrThrow(JsonReadResult read, const std::string& file) {
   if (!read.fault) return std::move(read.value);
   const JsonFault& fault = *read.fault;
   if (fault.field.empty()) throw ContentError(file, fault.position, fault.reason);
-  throw ContentError(file, fault.field,
-                     fault.position.empty() ? fault.reason : fault.reason + " (" + fault.position + ")");
+  throw ContentError(
+      file, fault.field,
+      fault.position.empty() ? fault.reason : fault.reason + " (" + fault.position + ")");
 }
 
 }  // namespace

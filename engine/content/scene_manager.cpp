@@ -19,7 +19,8 @@ void SceneManager::ReadBuildList() {
   ContentSystem& content = engine_.GetSystem<ContentSystem>();
   const nlohmann::json& json = content.DataDocument("", "build");
   const FieldContext ctx(content.Registry(), "build.json", "", nullptr);
-  if (!json.is_object() || !json.contains("scenes")) ctx.Fail("expected {\"scenes\": [\"Main\", ...]}");
+  if (!json.is_object() || !json.contains("scenes"))
+    ctx.Fail("expected {\"scenes\": [\"Main\", ...]}");
   for (auto& [key, value] : json.items()) {
     if (key != "scenes") ctx.Member(key).Fail("unknown key (expected \"scenes\")");
   }
@@ -27,7 +28,8 @@ void SceneManager::ReadBuildList() {
   std::vector<std::string> names;
   LoadValue(json["scenes"], scenesField, names);
   if (names.empty() || names.front() != kMainSceneName) {
-    scenesField.Fail("the first scene (build index 0) must be \"" + std::string(kMainSceneName) + "\"");
+    scenesField.Fail("the first scene (build index 0) must be \"" + std::string(kMainSceneName) +
+                     "\"");
   }
   for (size_t i = 0; i < names.size(); ++i) {
     const FieldContext at = scenesField.Element(i);
@@ -53,8 +55,8 @@ int SceneManager::SceneCountInBuild() {
 const std::string& SceneManager::SceneNameAt(int buildIndex) {
   ReadBuildList();
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    throw std::out_of_range("no scene at build index " + std::to_string(buildIndex) + " (the build has " +
-                            std::to_string(buildList_.size()) + ")");
+    throw std::out_of_range("no scene at build index " + std::to_string(buildIndex) +
+                            " (the build has " + std::to_string(buildList_.size()) + ")");
   }
   return buildList_[static_cast<size_t>(buildIndex)];
 }
@@ -75,7 +77,8 @@ std::shared_ptr<SceneOperation> SceneManager::Refused(std::string name) {
 
 void SceneManager::CheckBuild() {
   ContentSystem& content = engine_.GetSystem<ContentSystem>();
-  for (int i = 0; i < SceneCountInBuild(); ++i) content.CheckScene(content.SceneDocument(SceneNameAt(i)));
+  for (int i = 0; i < SceneCountInBuild(); ++i)
+    content.CheckScene(content.SceneDocument(SceneNameAt(i)));
 }
 
 void SceneManager::LoadMainScene() {
@@ -99,9 +102,10 @@ void SceneManager::LoadMainScene() {
 std::shared_ptr<const SceneOperation> SceneManager::LoadSceneAdditive(int buildIndex) {
   const int count = SceneCountInBuild();
   if (buildIndex <= 0 || buildIndex >= count) {
-    engine_.GetLog().Error("cannot load the scene at build index " + std::to_string(buildIndex) + ": " +
-                           (buildIndex == 0 ? "the main scene is loaded once, at start-up"
-                                            : "the build has " + std::to_string(count) + " scenes"));
+    engine_.GetLog().Error(
+        "cannot load the scene at build index " + std::to_string(buildIndex) + ": " +
+        (buildIndex == 0 ? "the main scene is loaded once, at start-up"
+                         : "the build has " + std::to_string(count) + " scenes"));
     return Refused("");
   }
   auto operation = std::make_shared<SceneOperation>(SceneNameAt(buildIndex));
@@ -126,7 +130,8 @@ void SceneManager::Step(Phase phase) {
   const uint64_t frame = engine_.GetTime().frameCount;
   std::vector<Request> due;
   std::vector<Request> waiting;
-  for (Request& request : requests_) (request.frame < frame ? due : waiting).push_back(std::move(request));
+  for (Request& request : requests_)
+    (request.frame < frame ? due : waiting).push_back(std::move(request));
   requests_ = std::move(waiting);
   for (const Request& request : due) {
     if (request.load) {
@@ -161,7 +166,8 @@ void SceneManager::CompleteUnload(const Request& request) {
   const std::string& name = request.operation->SceneName();
   Scene* scene = engine_.FindScene(name);
   if (!scene) {
-    engine_.GetLog().Warning("cannot unload the scene " + name + ": no scene of that name is loaded");
+    engine_.GetLog().Warning("cannot unload the scene " + name +
+                             ": no scene of that name is loaded");
     return;
   }
   Notify(false, *scene);
@@ -169,7 +175,9 @@ void SceneManager::CompleteUnload(const Request& request) {
   request.operation->succeeded_ = true;
 }
 
-int SceneManager::LoadedSceneCount() const { return static_cast<int>(engine_.LoadedScenes().size()); }
+int SceneManager::LoadedSceneCount() const {
+  return static_cast<int>(engine_.LoadedScenes().size());
+}
 
 std::vector<std::string> SceneManager::LoadedSceneNames() const {
   std::vector<std::string> names;

@@ -5,8 +5,8 @@
 // scenes load additively: a request completes in a later frame, in the SceneLoading phase, when
 // the scene document Scenes/<Name>.json is built; an unload by name completes then too.
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

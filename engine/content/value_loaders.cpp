@@ -59,7 +59,8 @@ glm::quat ReadRotation(const nlohmann::json& value, const FieldContext& ctx) {
     return EulerDegrees(degrees);
   }
   if (!value.is_array() || value.size() != 4) {
-    ctx.Fail("expected a quaternion [x, y, z, w] or Euler degrees [x, y, z], got " + DescribeJson(value));
+    ctx.Fail("expected a quaternion [x, y, z, w] or Euler degrees [x, y, z], got " +
+             DescribeJson(value));
   }
   float xyzw[4];
   ReadFloats(value, ctx, xyzw, 4);
@@ -69,15 +70,18 @@ glm::quat ReadRotation(const nlohmann::json& value, const FieldContext& ctx) {
   return q / length;
 }
 
-int64_t ReadInteger(const nlohmann::json& value, const FieldContext& ctx, int64_t min, uint64_t max) {
+int64_t ReadInteger(const nlohmann::json& value, const FieldContext& ctx, int64_t min,
+                    uint64_t max) {
   if (value.is_number_unsigned()) {
     const uint64_t v = value.get<uint64_t>();
-    if (v > max) ctx.Fail(std::to_string(v) + " is too large (at most " + std::to_string(max) + ")");
+    if (v > max)
+      ctx.Fail(std::to_string(v) + " is too large (at most " + std::to_string(max) + ")");
     return static_cast<int64_t>(v);
   }
   if (value.is_number_integer()) {
     const int64_t v = value.get<int64_t>();
-    if (v < min) ctx.Fail(std::to_string(v) + " is too small (at least " + std::to_string(min) + ")");
+    if (v < min)
+      ctx.Fail(std::to_string(v) + " is too small (at least " + std::to_string(min) + ")");
     if (v > 0 && static_cast<uint64_t>(v) > max) {
       ctx.Fail(std::to_string(v) + " is too large (at most " + std::to_string(max) + ")");
     }

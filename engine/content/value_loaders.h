@@ -50,7 +50,8 @@ float ReadFloat(const nlohmann::json& value, const FieldContext& ctx);
 void ReadFloats(const nlohmann::json& value, const FieldContext& ctx, float* out, int count);
 glm::vec4 ReadColour(const nlohmann::json& value, const FieldContext& ctx);
 glm::quat ReadRotation(const nlohmann::json& value, const FieldContext& ctx);
-int64_t ReadInteger(const nlohmann::json& value, const FieldContext& ctx, int64_t min, uint64_t max);
+int64_t ReadInteger(const nlohmann::json& value, const FieldContext& ctx, int64_t min,
+                    uint64_t max);
 // The object a reference names; null when the value is JSON null.
 SceneObject* ReferencedObject(const nlohmann::json& value, const FieldContext& ctx);
 // "the object at "Bodies/Zombie"" or "the template "Runner"", for messages.
@@ -83,8 +84,8 @@ void LoadValue(const nlohmann::json& value, const FieldContext& ctx, V& out) {
     out = value.get<bool>();
   } else if constexpr (std::is_integral_v<V>) {
     using Limits = std::numeric_limits<V>;
-    out = static_cast<V>(
-        ReadInteger(value, ctx, static_cast<int64_t>(Limits::min()), static_cast<uint64_t>(Limits::max())));
+    out = static_cast<V>(ReadInteger(value, ctx, static_cast<int64_t>(Limits::min()),
+                                     static_cast<uint64_t>(Limits::max())));
   } else if constexpr (std::is_same_v<V, float>) {
     out = ReadFloat(value, ctx);
   } else if constexpr (std::is_floating_point_v<V>) {

@@ -6,10 +6,10 @@
 namespace engine {
 
 void RegisterFxComponents(ComponentRegistry& registry) {
-  registry.RegisterEnum<SimulationSpace>("SimulationSpace",
-                                         {{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
-  registry.RegisterEnum<ParticleBlend>("ParticleBlend",
-                                       {{"Alpha", ParticleBlend::Alpha}, {"Additive", ParticleBlend::Additive}});
+  registry.RegisterEnum<SimulationSpace>(
+      "SimulationSpace", {{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}});
+  registry.RegisterEnum<ParticleBlend>(
+      "ParticleBlend", {{"Alpha", ParticleBlend::Alpha}, {"Additive", ParticleBlend::Additive}});
   registry.RegisterRecord<ParticleBurst>("ParticleBurst")
       .Field("time", &ParticleBurst::time)
       .Field("count", &ParticleBurst::count);

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-void ParticleSystem::OnCreate() { assignedSeed_ = GetEngine().GetSystem<ParticleWorld>().NextSeed(); }
+void ParticleSystem::OnCreate() {
+  assignedSeed_ = GetEngine().GetSystem<ParticleWorld>().NextSeed();
+}
 
 void ParticleSystem::OnEnabled() {
   awakePending_ = true;

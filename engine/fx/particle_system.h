@@ -13,9 +13,8 @@
 // (its scale does not stretch the particles).
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/services/random.h"
@@ -51,23 +50,23 @@ class ParticleSystem : public Component {
   // ---- emission
   bool playOnAwake = true;
   bool looping = true;
-  float duration = 1.0f;      ///< seconds of one emission cycle [Limit: > 0]
-  float rateOverTime = 10.0f; ///< particles a second while emitting [Limit: >= 0]
+  float duration = 1.0f;       ///< seconds of one emission cycle [Limit: > 0]
+  float rateOverTime = 10.0f;  ///< particles a second while emitting [Limit: >= 0]
   std::vector<ParticleBurst> bursts;
-  int maxParticles = 1000;    ///< emission pauses while this many live
+  int maxParticles = 1000;  ///< emission pauses while this many live
   // ---- each particle
-  float startLifetime = 1.0f;   ///< seconds
-  float startSpeed = 5.0f;      ///< units a second
-  float coneAngle = 25.0f;      ///< half-angle of the spread around forward, degrees [Limit: 0..180]
-  float emitRadius = 0.0f;      ///< particles start anywhere inside a ball this big
-  float startSize = 0.1f;       ///< units
-  float endSizeScale = 1.0f;    ///< size at the end of life, as a multiple of startSize
+  float startLifetime = 1.0f;  ///< seconds
+  float startSpeed = 5.0f;     ///< units a second
+  float coneAngle = 25.0f;     ///< half-angle of the spread around forward, degrees [Limit: 0..180]
+  float emitRadius = 0.0f;     ///< particles start anywhere inside a ball this big
+  float startSize = 0.1f;      ///< units
+  float endSizeScale = 1.0f;   ///< size at the end of life, as a multiple of startSize
   glm::vec4 startColour{1.0f};  ///< RGBA at birth, fading linearly to endColour
   glm::vec4 endColour{1.0f};
-  glm::vec3 gravity{0.0f};      ///< acceleration in world axes, units/s²
+  glm::vec3 gravity{0.0f};  ///< acceleration in world axes, units/s²
   SimulationSpace simulationSpace = SimulationSpace::Local;
   ParticleBlend blend = ParticleBlend::Alpha;
-  uint32_t randomSeed = 0;      ///< 0: the ParticleWorld assigns one
+  uint32_t randomSeed = 0;  ///< 0: the ParticleWorld assigns one
 
   void Play();
   void Stop();

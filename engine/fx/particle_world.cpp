@@ -12,7 +12,8 @@ void ParticleWorld::Add(ParticleSystem& system) {
 }
 
 void ParticleWorld::Remove(const ParticleSystem& system) {
-  std::erase_if(systems_, [&](const Ref<ParticleSystem>& s) { return s.Unchecked() == &system || !s; });
+  std::erase_if(systems_,
+                [&](const Ref<ParticleSystem>& s) { return s.Unchecked() == &system || !s; });
 }
 
 uint32_t ParticleWorld::NextSeed() {

@@ -20,13 +20,20 @@ void InputScriptPlayer::Poll(Input& input) {
 namespace {
 const char* CommandName(ScriptCommandType type) {
   switch (type) {
-    case ScriptCommandType::Down: return "down";
-    case ScriptCommandType::Move: return "move";
-    case ScriptCommandType::Up: return "up";
-    case ScriptCommandType::Tap: return "tap";
-    case ScriptCommandType::Press: return "press";
-    case ScriptCommandType::Focus: return "focus";
-    case ScriptCommandType::Quit: return "quit";
+    case ScriptCommandType::Down:
+      return "down";
+    case ScriptCommandType::Move:
+      return "move";
+    case ScriptCommandType::Up:
+      return "up";
+    case ScriptCommandType::Tap:
+      return "tap";
+    case ScriptCommandType::Press:
+      return "press";
+    case ScriptCommandType::Focus:
+      return "focus";
+    case ScriptCommandType::Quit:
+      return "quit";
   }
   return "?";
 }
@@ -36,7 +43,8 @@ void InputScriptPlayer::Play(const ScriptCommand& command, Input& input) {
   if (engine_.GetTrace().Enabled()) {
     nlohmann::json fields = {{"command", CommandName(command.type)}, {"line", command.line}};
     if (command.type == ScriptCommandType::Press) fields["object"] = command.objectName;
-    if (command.type == ScriptCommandType::Focus) fields["value"] = command.foreground ? "on" : "off";
+    if (command.type == ScriptCommandType::Focus)
+      fields["value"] = command.foreground ? "on" : "off";
     if (command.type == ScriptCommandType::Down || command.type == ScriptCommandType::Move ||
         command.type == ScriptCommandType::Tap) {
       fields["x"] = command.position.x;

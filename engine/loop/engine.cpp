@@ -1,8 +1,9 @@
 #include "engine/loop/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <stdexcept>
 
 namespace engine {
@@ -11,8 +12,7 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), random_(options_.seed) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   if (g_current) throw std::logic_error("only one engine may run at a time");
   g_current = this;
   if (options_.headless) {
@@ -20,8 +20,8 @@ Engine::Engine(EngineOptions options)
   } else {
     clock_ = std::make_unique<WallClock>();
   }
-  const auto prefsFile = options_.dataDir.empty() ? std::filesystem::path()
-                                                  : options_.dataDir / "prefs.json";
+  const auto prefsFile =
+      options_.dataDir.empty() ? std::filesystem::path() : options_.dataDir / "prefs.json";
   prefs_ = std::make_unique<Prefs>(log_, trace_, prefsFile);
   scheduler_ = std::make_unique<Scheduler>(log_, time_);
 }
@@ -42,24 +42,25 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::RunFrame() {
   AdvanceClock();
-  StepSystems(Phase::Input);          // poll input
-  StepSystems(Phase::SceneLoading);   // finish requested scene loads and unloads
-  StepSystems(Phase::Physics);        // fixed steps on scaled time, then contact callbacks
-  StepSystems(Phase::Navigation);     // crowd agents on scaled time
+  StepSystems(Phase::Input);         // poll input
+  StepSystems(Phase::SceneLoading);  // finish requested scene loads and unloads
+  StepSystems(Phase::Physics);       // fixed steps on scaled time, then contact callbacks
+  StepSystems(Phase::Navigation);    // crowd agents on scaled time
   tree_.StartNewComponents();
   tree_.CallFrameHooks();
   auto onTickError = [this](const std::exception& e, uint64_t unreported) {
     std::string line = std::string("a tick subscriber failed: ") + e.what();
-    if (unreported > 0) line += " (and " + std::to_string(unreported) + " times since the last report)";
+    if (unreported > 0)
+      line += " (and " + std::to_string(unreported) + " times since the last report)";
     log_.Error(std::move(line));
   };
   frameTicks_.Fire(time_.frameCount, onTickError);
-  scheduler_->RunDue();               // routines whose wait is over
+  scheduler_->RunDue();  // routines whose wait is over
   tree_.CallLateFrameHooks();
   lateTicks_.Fire(time_.frameCount, onTickError);
-  StepSystems(Phase::Animation);      // animators and particles
-  StepSystems(Phase::Cameras);        // virtual cameras place the main camera
-  StepSystems(Phase::Render);         // windowed only
+  StepSystems(Phase::Animation);  // animators and particles
+  StepSystems(Phase::Cameras);    // virtual cameras place the main camera
+  StepSystems(Phase::Render);     // windowed only
   tree_.FreeDestroyed();
 }
 

@@ -42,10 +42,10 @@ class System {
 };
 
 struct EngineOptions {
-  bool headless = true;                // simulated clock, 1/60 s a frame
-  uint32_t seed = 1;                   // shared random source
-  std::filesystem::path dataDir;       // empty: stored settings live in memory only
-  int width = 540;                     // canvas size in pixels
+  bool headless = true;           // simulated clock, 1/60 s a frame
+  uint32_t seed = 1;              // shared random source
+  std::filesystem::path dataDir;  // empty: stored settings live in memory only
+  int width = 540;                // canvas size in pixels
   int height = 960;
 };
 
@@ -78,7 +78,10 @@ class Engine {
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   // Canvas size in pixels; the window updates it when resized.
-  void SetCanvasSize(int width, int height) { options_.width = width; options_.height = height; }
+  void SetCanvasSize(int width, int height) {
+    options_.width = width;
+    options_.height = height;
+  }
 
   // ---- systems of other modules
   // Creates a module's system. CreateSystems (engine/boot/systems.h) makes every one at boot,
@@ -124,7 +127,9 @@ class Engine {
   void RunFor(double seconds);
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
-  void AddQuitHandler(std::function<void()> handler) { quitHandlers_.push_back(std::move(handler)); }
+  void AddQuitHandler(std::function<void()> handler) {
+    quitHandlers_.push_back(std::move(handler));
+  }
   // Quit handlers, then every object destroyed, routines freed, systems dropped. Idempotent.
   void Shutdown();
 

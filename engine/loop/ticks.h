@@ -27,7 +27,7 @@ class TickList {
     explicit Handle(Callback callback) : callback_(std::move(callback)) {}
     Callback callback_;
     bool cancelled_ = false;
-    uint64_t unreported_ = 0;     // failures since the last report
+    uint64_t unreported_ = 0;  // failures since the last report
     uint64_t nextReportFrame_ = 0;
   };
 

@@ -17,8 +17,8 @@ struct NavBakeSettings {
   float cellHeight = 0.05f;     ///< [units] vertical voxel size. [Limit: > 0]
   float maxEdgeLength = 12.0f;  ///< [units] longest polygon edge along a border. [Limit: >= 0]
   float maxSimplificationError = 1.3f;  ///< [cells] how far a border may stray from the voxels.
-  float minRegionArea = 1.0f;   ///< [units²] walkable islands smaller than this are dropped.
-  float mergeRegionArea = 8.0f; ///< [units²] regions smaller than this merge with a neighbour.
+  float minRegionArea = 1.0f;    ///< [units²] walkable islands smaller than this are dropped.
+  float mergeRegionArea = 8.0f;  ///< [units²] regions smaller than this merge with a neighbour.
   float detailSampleDistance = 0.9f;  ///< [units] height sampling step; below 0.9 cells: none.
   float detailSampleMaxError = 0.1f;  ///< [units] how far the surface may stray from the voxels.
   NavPartition partition = NavPartition::Monotone;

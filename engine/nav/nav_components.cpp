@@ -12,7 +12,8 @@ void RegisterNavComponents(ComponentRegistry& registry) {
                                                        {"Medium", NavAvoidance::Medium},
                                                        {"Good", NavAvoidance::Good},
                                                        {"High", NavAvoidance::High}});
-  registry.RegisterEnum<NavArea>("NavArea", {{"Walkable", NavArea::Walkable}, {"Obstacle", NavArea::Obstacle}});
+  registry.RegisterEnum<NavArea>(
+      "NavArea", {{"Walkable", NavArea::Walkable}, {"Obstacle", NavArea::Obstacle}});
   registry.RegisterEnum<NavMeshSource::Shape>(
       "NavMeshShape", {{"Box", NavMeshSource::Shape::Box}, {"Mesh", NavMeshSource::Shape::Mesh}});
   registry.Register<NavAgent>("NavAgent")

@@ -28,9 +28,9 @@ bool IsInsideOut(const std::vector<glm::vec3>& v, const std::vector<uint32_t>& i
     absUpward += std::abs(n.y);
     volume += glm::dot(glm::dvec3(a), glm::cross(glm::dvec3(b), glm::dvec3(c)));
   }
-  if (absUpward <= 0.0) return false;                       // only vertical faces
+  if (absUpward <= 0.0) return false;                            // only vertical faces
   if (std::abs(upward) > 0.01 * absUpward) return upward < 0.0;  // an open surface
-  return volume < 0.0;                                      // a closed solid
+  return volume < 0.0;                                           // a closed solid
 }
 
 void HashBytes(uint64_t& hash, const void* data, size_t size) {
@@ -81,7 +81,7 @@ void NavGeometryBuilder::AddBox(const glm::mat4& toWorld, glm::vec3 center, glm:
     glm::vec3 outward;
   };
   const Face faces[6] = {
-      {{0, 2, 6, 4}, {-1, 0, 0}}, {{1, 3, 7, 5}, {1, 0, 0}}, {{0, 1, 5, 4}, {0, -1, 0}},
+      {{0, 2, 6, 4}, {-1, 0, 0}}, {{1, 3, 7, 5}, {1, 0, 0}},  {{0, 1, 5, 4}, {0, -1, 0}},
       {{2, 3, 7, 6}, {0, 1, 0}},  {{0, 1, 3, 2}, {0, 0, -1}}, {{4, 5, 7, 6}, {0, 0, 1}},
   };
   std::vector<uint32_t> indices;

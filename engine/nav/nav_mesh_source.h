@@ -17,8 +17,8 @@ class NavMeshSource : public Component, public INavGeometry {
 
   Shape shape = Shape::Box;
   NavArea area = NavArea::Walkable;
-  glm::vec3 center{0.0f};  // box centre
-  glm::vec3 size{1.0f};    // box edge lengths
+  glm::vec3 center{0.0f};           // box centre
+  glm::vec3 size{1.0f};             // box edge lengths
   std::vector<glm::vec3> vertices;  // mesh
   std::vector<uint32_t> indices;    // mesh, three a triangle
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/nav/nav_agent.h"
 #include "engine/nav/detour/nav_crowd.h"
 #include "engine/nav/detour/recast_bake.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -58,7 +58,8 @@ NavBakeResult NavigationSystem::BakeScene(Scene& scene) {
   return result;
 }
 
-NavBakeResult NavigationSystem::BakeGeometry(const std::string& name, const NavGeometryBuilder& geometry) {
+NavBakeResult NavigationSystem::BakeGeometry(const std::string& name,
+                                             const NavGeometryBuilder& geometry) {
   return Install(name, geometry, nullptr);
 }
 
@@ -83,8 +84,8 @@ void NavigationSystem::CollectGeometry(Scene& scene, NavGeometryBuilder& geometr
 NavBakeResult NavigationSystem::Install(const std::string& name, const NavGeometryBuilder& geometry,
                                         const Scene* scene) {
   const uint64_t hash = navimpl::HashWithSettings(geometry.Hash(), settings_);
-  auto current = std::find_if(meshes_.begin(), meshes_.end(),
-                              [&](const auto& m) { return m->name == name; });
+  auto current =
+      std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->name == name; });
   if (current != meshes_.end() && (*current)->hash == hash) {
     (*current)->scene = scene;
     return {true, true, (*current)->crowd->Mesh()->PolygonCount()};
@@ -130,7 +131,8 @@ NavBakeResult NavigationSystem::Install(const std::string& name, const NavGeomet
 }
 
 void NavigationSystem::RemoveNavMesh(const std::string& name) {
-  auto it = std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->name == name; });
+  auto it =
+      std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->name == name; });
   if (it != meshes_.end()) Remove(it);
 }
 
@@ -170,7 +172,8 @@ NavigationSystem::Mesh* NavigationSystem::FindMesh(uint64_t id) const {
   return nullptr;
 }
 
-std::optional<glm::vec3> NavigationSystem::SamplePosition(glm::vec3 point, float maxDistance) const {
+std::optional<glm::vec3> NavigationSystem::SamplePosition(glm::vec3 point,
+                                                          float maxDistance) const {
   const float extents[3] = {maxDistance, maxDistance, maxDistance};
   std::optional<glm::vec3> best;
   for (const auto& mesh : meshes_) {
@@ -237,9 +240,10 @@ bool NavigationSystem::Attach(NavAgent& agent) {
     // With no mesh at all the level's scene is still loading: the agent waits for it quietly.
     if (!agent.reportedOffMesh_ && !meshes_.empty()) {
       agent.reportedOffMesh_ = true;
-      engine_.GetLog().Error("NavAgent of " + agent.Owner().Name() +
-                             (best ? " could not join the crowd at " : " has no navigation mesh at ") +
-                             Describe(position));
+      engine_.GetLog().Error(
+          "NavAgent of " + agent.Owner().Name() +
+          (best ? " could not join the crowd at " : " has no navigation mesh at ") +
+          Describe(position));
     }
     return false;
   }
@@ -258,7 +262,8 @@ void NavigationSystem::Detach(NavAgent& agent) {
 }
 
 void NavigationSystem::SetDestination(NavAgent& agent) {
-  if (navimpl::NavCrowd* crowd = CrowdOf(agent)) crowd->SetDestination(agent.handle_, agent.destination_);
+  if (navimpl::NavCrowd* crowd = CrowdOf(agent))
+    crowd->SetDestination(agent.handle_, agent.destination_);
 }
 
 void NavigationSystem::ClearPath(NavAgent& agent) {
@@ -310,8 +315,8 @@ void NavigationSystem::MoveObject(NavAgent& agent, float dt) {
   const glm::vec3 heading(velocity.x, 0.0f, velocity.z);
   if (glm::length(heading) < kTurnMinSpeed) return;
   const glm::quat facing = LookRotation(glm::normalize(heading));
-  transform.SetRotation(
-      RotateTowards(transform.Rotation(), facing, glm::radians(std::max(0.0f, agent.angularSpeed)) * dt));
+  transform.SetRotation(RotateTowards(transform.Rotation(), facing,
+                                      glm::radians(std::max(0.0f, agent.angularSpeed)) * dt));
 }
 
 void NavigationSystem::Step(Phase phase) {

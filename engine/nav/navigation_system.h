@@ -31,7 +31,7 @@ class NavCrowd;
 
 struct NavBakeResult {
   bool ok = false;
-  bool reused = false;   // an earlier bake of the same geometry, no new bake
+  bool reused = false;  // an earlier bake of the same geometry, no new bake
   int polygonCount = 0;
 };
 

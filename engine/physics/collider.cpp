@@ -34,7 +34,8 @@ void Collider::OnDestroyed() { OnDisabled(); }
 
 void Collider::ShapeChanged() {
   if (!inWorld_) return;
-  if (auto* world = GetEngine().FindSystem<PhysicsWorld>()) world->Internal().RebuildCollider(*this);
+  if (auto* world = GetEngine().FindSystem<PhysicsWorld>())
+    world->Internal().RebuildCollider(*this);
 }
 
 }  // namespace engine

@@ -48,7 +48,8 @@ class Collider : public Component, public INavGeometry {
   // Subclasses call this after changing a shape parameter.
   void ShapeChanged();
   // The shape for the navigation bake (a bounding box where the shape is round).
-  virtual void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const = 0;
+  virtual void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                           NavArea area) const = 0;
 
  private:
   friend class BulletWorld;

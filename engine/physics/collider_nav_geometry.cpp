@@ -14,19 +14,23 @@ void Collider::AppendNavGeometry(NavGeometryBuilder& builder) const {
   AppendShape(builder, GetTransform().LocalToWorld(), area);
 }
 
-void BoxCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const {
+void BoxCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                              NavArea area) const {
   builder.AddBox(toWorld, Center(), Size(), area);
 }
 
-void SphereCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const {
+void SphereCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                                 NavArea area) const {
   builder.AddBox(toWorld, Center(), glm::vec3(2.0f * Radius()), area);
 }
 
-void CapsuleCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const {
+void CapsuleCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                                  NavArea area) const {
   builder.AddBox(toWorld, Center(), glm::vec3(2.0f * Radius(), Height(), 2.0f * Radius()), area);
 }
 
-void MeshCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const {
+void MeshCollider::AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                               NavArea area) const {
   if (Mesh()) builder.AddMesh(Mesh()->vertices, Mesh()->indices, toWorld, area);
 }
 

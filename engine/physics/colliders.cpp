@@ -62,7 +62,8 @@ void MeshCollider::SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
 }
 
 void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices) {
-  SetMesh(std::make_shared<const TriangleMesh>(TriangleMesh{std::move(vertices), std::move(indices)}));
+  SetMesh(
+      std::make_shared<const TriangleMesh>(TriangleMesh{std::move(vertices), std::move(indices)}));
 }
 
 }  // namespace engine

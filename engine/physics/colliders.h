@@ -2,10 +2,9 @@
 // The collider shapes. Sizes are in the object's local space and scale with it.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/physics/collider.h"
 
@@ -13,7 +12,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
-  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                   NavArea area) const override;
   glm::vec3 Size() const { return size_; }
   // Full edge lengths, each >= 0.
   void SetSize(glm::vec3 size);
@@ -24,7 +24,8 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
-  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                   NavArea area) const override;
   float Radius() const { return radius_; }
   void SetRadius(float radius);
 
@@ -35,7 +36,8 @@ class SphereCollider : public Collider {
 // Upright along the local Y axis; the height includes both rounded ends.
 class CapsuleCollider : public Collider {
  public:
-  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                   NavArea area) const override;
   float Radius() const { return radius_; }
   float Height() const { return height_; }
   void SetRadius(float radius);
@@ -56,7 +58,8 @@ struct TriangleMesh {
 // part in its dynamics.
 class MeshCollider : public Collider {
  public:
-  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld, NavArea area) const override;
+  void AppendShape(NavGeometryBuilder& builder, const glm::mat4& toWorld,
+                   NavArea area) const override;
   const std::shared_ptr<const TriangleMesh>& Mesh() const { return mesh_; }
   // Throws std::invalid_argument when an index is out of range or the count is not a multiple
   // of three. An empty mesh collides with nothing.

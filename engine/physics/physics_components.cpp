@@ -19,21 +19,25 @@ TypeBuilder<T> RegisterCollider(ComponentRegistry& registry, std::string name) {
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-  registry.RegisterEnum<NavContribution>("NavContribution", {{"None", NavContribution::None},
-                                                             {"Walkable", NavContribution::Walkable},
-                                                             {"Obstacle", NavContribution::Obstacle}});
+  registry.RegisterEnum<NavContribution>("NavContribution",
+                                         {{"None", NavContribution::None},
+                                          {"Walkable", NavContribution::Walkable},
+                                          {"Obstacle", NavContribution::Obstacle}});
   RegisterCollider<BoxCollider>(registry, "BoxCollider").Property("size", &BoxCollider::SetSize);
-  RegisterCollider<SphereCollider>(registry, "SphereCollider").Property("radius", &SphereCollider::SetRadius);
+  RegisterCollider<SphereCollider>(registry, "SphereCollider")
+      .Property("radius", &SphereCollider::SetRadius);
   RegisterCollider<CapsuleCollider>(registry, "CapsuleCollider")
       .Property("radius", &CapsuleCollider::SetRadius)
       .Property("height", &CapsuleCollider::SetHeight);
   RegisterCollider<MeshCollider>(registry, "MeshCollider")
-      .Custom("mesh", [](MeshCollider& collider, const nlohmann::json& value, const FieldContext& ctx) {
+      .Custom("mesh", [](MeshCollider& collider, const nlohmann::json& value,
+                         const FieldContext& ctx) {
         // {"vertices": [[x, y, z], ...], "indices": [0, 1, 2, ...]}
         if (!value.is_object()) ctx.Fail("expected an object with vertices and indices");
         std::vector<glm::vec3> vertices;
         std::vector<uint32_t> indices;
-        LoadValue(value.value("vertices", nlohmann::json::array()), ctx.Member("vertices"), vertices);
+        LoadValue(value.value("vertices", nlohmann::json::array()), ctx.Member("vertices"),
+                  vertices);
         LoadValue(value.value("indices", nlohmann::json::array()), ctx.Member("indices"), indices);
         try {
           collider.SetMesh(std::move(vertices), std::move(indices));

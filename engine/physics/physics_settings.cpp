@@ -74,7 +74,8 @@ void ReadIgnore(PhysicsSettings& settings, const nlohmann::json& value) {
     if (!pair.is_array() || pair.size() < 2 || pair.size() > 3) {
       Fail(where, "expected a pair of layers, and optionally why they never touch");
     }
-    if (pair.size() == 3 && !pair[2].is_string()) Fail(where + "[2]", "expected the reason as text");
+    if (pair.size() == 3 && !pair[2].is_string())
+      Fail(where + "[2]", "expected the reason as text");
     settings.SetCollides(ReadLayerRef(settings, pair[0], where + "[0]"),
                          ReadLayerRef(settings, pair[1], where + "[1]"), false);
   }

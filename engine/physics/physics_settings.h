@@ -18,14 +18,13 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

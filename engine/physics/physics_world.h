@@ -8,12 +8,11 @@
 //   if (auto hit = physics.Raycast(origin, direction)) { ... hit->object ... }
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/loop/engine.h"
 #include "engine/physics/physics_settings.h"

@@ -60,7 +60,8 @@ void CameraBrain::StartBlend(VirtualCamera& incoming) {
   }
   // Interrupting a blend starts the new one from wherever the view is now; otherwise the blend
   // follows the outgoing camera for as long as it stays live.
-  blendFrom_ = !blending_ && outgoing && outgoing->IsLive() ? Ref<VirtualCamera>(outgoing) : nullptr;
+  blendFrom_ =
+      !blending_ && outgoing && outgoing->IsLive() ? Ref<VirtualCamera>(outgoing) : nullptr;
   blendFromPose_ = output_;
   blendElapsed_ = 0.0f;
   blendDuration_ = incoming.blendTime;

@@ -21,7 +21,7 @@ CameraPose LerpPose(const CameraPose& from, const CameraPose& to, float t);
 float DampFactor(float deltaTime, float dampTime);
 
 enum class BlendCurve {
-  Cut,        // jump at once
+  Cut,  // jump at once
   Linear,
   EaseInOut,  // slow start, slow end
 };

@@ -10,7 +10,8 @@ namespace engine {
 
 bool SameLook(const Material& a, const Material& b) {
   return a.baseColour == b.baseColour && a.emissive == b.emissive && a.unlit == b.unlit &&
-         a.pattern == b.pattern && a.patternColour == b.patternColour && a.patternScale == b.patternScale;
+         a.pattern == b.pattern && a.patternColour == b.patternColour &&
+         a.patternScale == b.patternScale;
 }
 
 InstanceData MakeInstance(const glm::mat4& world, float shade) {
@@ -25,8 +26,8 @@ InstanceData MakeInstance(const glm::mat4& world, float shade) {
 namespace {
 
 bool IsRound(MeshShape shape) {
-  return shape == MeshShape::Sphere || shape == MeshShape::Capsule || shape == MeshShape::Cylinder ||
-         shape == MeshShape::Cone;
+  return shape == MeshShape::Sphere || shape == MeshShape::Capsule ||
+         shape == MeshShape::Cylinder || shape == MeshShape::Cone;
 }
 
 MeshDetail DetailOf(const DrawItem& item) {
@@ -61,7 +62,8 @@ size_t DrawBatches::KeyHash::operator()(const Key& k) const {
 }
 
 uint32_t DrawBatches::LookIndex(const Material& material) {
-  if (auto known = lookOfMaterial_.find(&material); known != lookOfMaterial_.end()) return known->second;
+  if (auto known = lookOfMaterial_.find(&material); known != lookOfMaterial_.end())
+    return known->second;
   uint32_t index = 0;
   while (index < looks_.size() && !SameLook(*looks_[index], material)) ++index;
   if (index == looks_.size()) looks_.push_back(&material);
@@ -94,7 +96,8 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
       continue;
     }
     const Key key{item.shape, item.shape == MeshShape::Custom ? item.mesh.get() : nullptr,
-                  LookIndex(material), DetailOf(item), glm::determinant(glm::mat3(item.world)) < 0.0f};
+                  LookIndex(material), DetailOf(item),
+                  glm::determinant(glm::mat3(item.world)) < 0.0f};
     auto [found, added] = keyIndex_.try_emplace(key, static_cast<uint32_t>(firstOfKey.size()));
     if (added) firstOfKey.push_back(&item);
     entries_.push_back({found->second, distance, index});
@@ -135,9 +138,8 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
   }
 
   // See-through items farthest first, each on its own.
-  std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Entry& a, const Entry& b) {
-    return a.distance > b.distance;
-  });
+  std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                   [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
   for (const Entry& e : seeThrough) {
     const DrawItem& item = list.items[e.item];
     DrawBatch batch;

@@ -1,16 +1,15 @@
 #pragma once
 // The draw list's items grouped for instanced drawing: one batch per mesh, look (material
 // values) and winding, so that a crowd of figures costs a few draw calls rather than a dozen per
-// figure. Items wholly outside the camera's view are left out. Opaque batches hold their instances nearest first and come nearest first themselves,
-// so that the depth test spares shading what lies behind. See-through items stay one batch each,
-// farthest first, as blending needs.
+// figure. Items wholly outside the camera's view are left out. Opaque batches hold their instances
+// nearest first and come nearest first themselves, so that the depth test spares shading what lies
+// behind. See-through items stay one batch each, farthest first, as blending needs.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/draw_list.h"
 
@@ -70,7 +69,7 @@ class DrawBatches {
     size_t operator()(const Key& k) const;
   };
   std::unordered_map<Key, uint32_t, KeyHash> keyIndex_;
-  std::vector<const Material*> looks_;                          // one of each look this frame
+  std::vector<const Material*> looks_;                            // one of each look this frame
   std::unordered_map<const Material*, uint32_t> lookOfMaterial_;  // material -> looks_ index
   std::vector<Entry> entries_;
   std::vector<Entry> sorted_;

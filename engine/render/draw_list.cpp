@@ -1,9 +1,8 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
-#include <optional>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "engine/fx/particle_system.h"
 #include "engine/loop/engine.h"
@@ -95,7 +94,8 @@ class Collector {
   void AddParticles(const ParticleSystem& system) {
     const bool additive = system.blend == ParticleBlend::Additive;
     for (const Particle& particle : system.Particles()) {
-      list_.sprites.push_back({system.WorldPosition(particle), particle.size, particle.colour, additive});
+      list_.sprites.push_back(
+          {system.WorldPosition(particle), particle.size, particle.colour, additive});
     }
   }
 

@@ -3,10 +3,9 @@
 // camera's matrices, the light, one item per mesh or figure part, and the particles as sprites.
 // The OpenGL renderer builds one each frame and draws it; tests read it directly.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -20,12 +19,13 @@ constexpr float kBlobFadeHeight = 8.0f;
 
 struct DrawItem {
   MeshShape shape = MeshShape::Box;
-  std::shared_ptr<const Mesh> mesh;           // for MeshShape::Custom
+  std::shared_ptr<const Mesh> mesh;  // for MeshShape::Custom
   glm::mat4 world{1.0f};
-  std::shared_ptr<const Material> material;   // null: the default material
-  float shade = 1.0f;                          // brightness factor (figure parts)
+  std::shared_ptr<const Material> material;  // null: the default material
+  float shade = 1.0f;                        // brightness factor (figure parts)
   bool castShadows = true;
-  int source = 0;  // which renderer it came from, numbered in list order: a figure's parts share one
+  int source =
+      0;  // which renderer it came from, numbered in list order: a figure's parts share one
 };
 
 struct SpriteItem {

@@ -14,15 +14,17 @@ namespace {
 // their parent joint; each part's shape hangs from its joint.
 struct Bone {
   FigurePartId id;
-  int parent;          // index of the parent bone, -1 for the root
-  glm::vec3 joint;     // joint position in the parent joint's frame
-  glm::vec3 centre;    // shape centre in the joint's frame
-  glm::vec3 size;      // shape size
+  int parent;        // index of the parent bone, -1 for the root
+  glm::vec3 joint;   // joint position in the parent joint's frame
+  glm::vec3 centre;  // shape centre in the joint's frame
+  glm::vec3 size;    // shape size
   float shade;
 };
 
 constexpr float kReferenceHeight = 1.8f;
 
+// One bone a line; the formatter leaves the table as it is.
+// clang-format off
 constexpr std::array<Bone, kFigurePartCount> kBones{{
     {FigurePartId::Hips, -1, {0.0f, 0.92f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.34f, 0.18f, 0.2f}, 0.8f},
     {FigurePartId::Torso, 0, {0.0f, 0.08f, 0.0f}, {0.0f, 0.25f, 0.0f}, {0.38f, 0.5f, 0.22f}, 1.0f},
@@ -36,10 +38,11 @@ constexpr std::array<Bone, kFigurePartCount> kBones{{
     {FigurePartId::ThighRight, 0, {0.1f, -0.06f, 0.0f}, {0.0f, -0.21f, 0.0f}, {0.14f, 0.42f, 0.15f}, 0.7f},
     {FigurePartId::ShinRight, 9, {0.0f, -0.42f, 0.0f}, {0.0f, -0.22f, 0.0f}, {0.12f, 0.44f, 0.13f}, 0.6f},
 }};
+// clang-format on
 
 constexpr std::array<std::string_view, kFigurePartCount> kPartNames{
-    "Hips", "Torso", "Head", "UpperArmLeft", "ForearmLeft", "UpperArmRight", "ForearmRight",
-    "ThighLeft", "ShinLeft", "ThighRight", "ShinRight"};
+    "Hips",         "Torso",     "Head",     "UpperArmLeft", "ForearmLeft", "UpperArmRight",
+    "ForearmRight", "ThighLeft", "ShinLeft", "ThighRight",   "ShinRight"};
 
 size_t Index(FigurePartId id) { return static_cast<size_t>(id); }
 
@@ -65,7 +68,8 @@ struct Pose {
 
 Pose Mix(const Pose& a, const Pose& b, float t) {
   Pose out;
-  for (size_t i = 0; i < kFigurePartCount; ++i) out.joints[i] = glm::mix(a.joints[i], b.joints[i], t);
+  for (size_t i = 0; i < kFigurePartCount; ++i)
+    out.joints[i] = glm::mix(a.joints[i], b.joints[i], t);
   out.rootOffset = glm::mix(a.rootOffset, b.rootOffset, t);
   out.rootRotation = glm::mix(a.rootRotation, b.rootRotation, t);
   return out;
@@ -123,9 +127,9 @@ Pose Run(BodyStyle style, int runStyle, float phase) {
     float stride, kneeBase, kneeLift, armSwing, elbow, lean, crouch, bob, lurch, limp;
   };
   static constexpr Gait kGaits[] = {
-      {35.0f, 15.0f, 55.0f, 40.0f, 75.0f, 8.0f, 0.0f, 0.04f, 0.0f, 1.0f},     // upright
-      {30.0f, 25.0f, 50.0f, 25.0f, 60.0f, 32.0f, 0.07f, 0.03f, 0.0f, 1.0f},   // hunched
-      {40.0f, 15.0f, 45.0f, 30.0f, 50.0f, 15.0f, 0.02f, 0.05f, 12.0f, 0.55f}, // lurching, limping
+      {35.0f, 15.0f, 55.0f, 40.0f, 75.0f, 8.0f, 0.0f, 0.04f, 0.0f, 1.0f},      // upright
+      {30.0f, 25.0f, 50.0f, 25.0f, 60.0f, 32.0f, 0.07f, 0.03f, 0.0f, 1.0f},    // hunched
+      {40.0f, 15.0f, 45.0f, 30.0f, 50.0f, 15.0f, 0.02f, 0.05f, 12.0f, 0.55f},  // lurching, limping
   };
   const Gait& gait = kGaits[std::clamp(runStyle, 1, 3) - 1];
   Pose pose;
@@ -208,7 +212,8 @@ Pose Jump(float normalizedTime) {
     tuck.Spread(arm.upper, arm.side, 15.0f);
   }
   const float t = std::clamp(normalizedTime, 0.0f, 1.0f);
-  return t < 0.2f ? Mix(Pose{}, crouch, Smooth(t / 0.2f)) : Mix(crouch, tuck, Smooth((t - 0.2f) / 0.15f));
+  return t < 0.2f ? Mix(Pose{}, crouch, Smooth(t / 0.2f))
+                  : Mix(crouch, tuck, Smooth((t - 0.2f) / 0.15f));
 }
 
 Pose Fall(float phase) {
@@ -244,15 +249,18 @@ glm::mat4 Rotate(glm::vec3 degrees) {
 
 std::string_view FigurePartName(FigurePartId part) { return kPartNames[Index(part)]; }
 
-std::vector<FigurePart> PoseFigure(BodyStyle style, float height, const FigureAnimation& animation) {
+std::vector<FigurePart> PoseFigure(BodyStyle style, float height,
+                                   const FigureAnimation& animation) {
   Pose pose = PoseFor(style, animation.current, animation.move);
   if (animation.previous && animation.weight < 1.0f) {
-    pose = Mix(PoseFor(style, *animation.previous, animation.move), pose, std::max(animation.weight, 0.0f));
+    pose = Mix(PoseFor(style, *animation.previous, animation.move), pose,
+               std::max(animation.weight, 0.0f));
   }
 
   const float scale = std::max(height, 0.0f) / kReferenceHeight;
   const glm::mat4 root = glm::scale(glm::mat4(1.0f), glm::vec3(scale)) *
-                         glm::translate(glm::mat4(1.0f), pose.rootOffset) * Rotate(pose.rootRotation);
+                         glm::translate(glm::mat4(1.0f), pose.rootOffset) *
+                         Rotate(pose.rootRotation);
   std::array<glm::mat4, kFigurePartCount> joints;
   std::vector<FigurePart> parts;
   parts.reserve(kFigurePartCount);

@@ -8,11 +8,10 @@
 // tucks with the arms up) and "Fall" (flails). Any other state poses as "Idle".
 
 #include <array>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/mesh.h"
 

@@ -8,10 +8,12 @@ namespace engine {
 std::vector<FigurePart> FigureRenderer::Pose() const {
   FigureAnimation animation;
   if (const Animator* animator = Owner().FindComponentInParent<Animator>().TryGet()) {
-    animation.current = {animator->CurrentStateName(), animator->StateTime(), animator->NormalizedTime()};
+    animation.current = {animator->CurrentStateName(), animator->StateTime(),
+                         animator->NormalizedTime()};
     if (animator->IsInTransition()) {
-      animation.previous = FigureMotion{animator->PreviousStateName(), animator->PreviousStateTime(),
-                                        animator->PreviousNormalizedTime()};
+      animation.previous =
+          FigureMotion{animator->PreviousStateName(), animator->PreviousStateTime(),
+                       animator->PreviousNormalizedTime()};
       animation.weight = animator->TransitionWeight();
     }
     animation.move = animator->FindFloat("Move").value_or(0.0f);

@@ -2,7 +2,6 @@
 // The camera's view volume as six planes, for leaving out what cannot show on screen.
 
 #include <array>
-
 #include <glm/glm.hpp>
 
 namespace engine {

@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 [[noreturn]] void Fail(std::string_view source, std::string_view field, std::string_view what) {
-  throw std::invalid_argument(std::string(source) + ": " + std::string(field) + ": " + std::string(what));
+  throw std::invalid_argument(std::string(source) + ": " + std::string(field) + ": " +
+                              std::string(what));
 }
 
 glm::vec4 ReadColour(const nlohmann::json& value, std::string_view source, std::string_view field,
@@ -57,7 +58,8 @@ std::shared_ptr<Material> Material::Load(const nlohmann::json& document, std::st
       if (!value.is_boolean()) Fail(source, key, "expected true or false");
       material->unlit = value.get<bool>();
     } else if (key == "pattern") {
-      const auto pattern = value.is_string() ? ParseMaterialPattern(value.get<std::string>()) : std::nullopt;
+      const auto pattern =
+          value.is_string() ? ParseMaterialPattern(value.get<std::string>()) : std::nullopt;
       if (!pattern) Fail(source, key, "expected \"None\", \"Checker\" or \"Stripes\"");
       material->pattern = *pattern;
     } else if (key == "patternColour") {

@@ -2,13 +2,12 @@
 // How a surface looks: a shared asset that many renderers point to. Changing a material changes
 // every renderer that uses it; to change one renderer, give it another material.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -22,9 +21,9 @@ std::optional<MaterialPattern> ParseMaterialPattern(std::string_view name);
 
 struct Material {
   std::string name;
-  glm::vec4 baseColour{1.0f};        // RGBA; alpha below 1 draws it blended
-  glm::vec3 emissive{0.0f};          // added after lighting
-  bool unlit = false;                // baseColour as it is, with no lighting
+  glm::vec4 baseColour{1.0f};  // RGBA; alpha below 1 draws it blended
+  glm::vec3 emissive{0.0f};    // added after lighting
+  bool unlit = false;          // baseColour as it is, with no lighting
   MaterialPattern pattern = MaterialPattern::None;
   glm::vec4 patternColour{0.0f, 0.0f, 0.0f, 1.0f};
   float patternScale = 1.0f;

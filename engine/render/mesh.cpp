@@ -68,7 +68,8 @@ void AddRevolution(Mesh& mesh, const std::vector<Ring>& rings, int segments) {
   const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
   for (const Ring& ring : rings) {
     for (int s = 0; s <= segments; ++s) {
-      const float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+      const float angle =
+          glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       const glm::vec3 around(std::cos(angle), 0.0f, std::sin(angle));
       AddVertex(mesh, around * ring.radius + glm::vec3(0.0f, ring.y, 0.0f),
                 around * ring.normal.x + glm::vec3(0.0f, ring.normal.y, 0.0f));
@@ -78,7 +79,8 @@ void AddRevolution(Mesh& mesh, const std::vector<Ring>& rings, int segments) {
   for (uint32_t r = 0; r + 1 < rings.size(); ++r) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
       const uint32_t a = first + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
-      const glm::vec3 outward = mesh.normals[a] + mesh.normals[b] + mesh.normals[c] + mesh.normals[d];
+      const glm::vec3 outward =
+          mesh.normals[a] + mesh.normals[b] + mesh.normals[c] + mesh.normals[d];
       // Degenerate triangles at the poles are skipped.
       if (rings[r].radius > 1e-6f) AddTriangle(mesh, a, b, d, outward);
       if (rings[r + 1].radius > 1e-6f) AddTriangle(mesh, a, d, c, outward);
@@ -107,7 +109,8 @@ std::vector<Ring> HemisphereRings(float radius, float centreY, int rings, bool t
     const float t = static_cast<float>(top ? i : rings - i) / static_cast<float>(rings);
     const float angle = t * glm::half_pi<float>();
     const float sign = top ? 1.0f : -1.0f;
-    out.push_back({std::cos(angle) * radius, centreY + sign * std::sin(angle) * radius,
+    out.push_back({std::cos(angle) * radius,
+                   centreY + sign * std::sin(angle) * radius,
                    {std::cos(angle), sign * std::sin(angle)}});
   }
   return out;
@@ -115,7 +118,9 @@ std::vector<Ring> HemisphereRings(float radius, float centreY, int rings, bool t
 
 // Segments around, and rings per half sphere, by detail.
 int Segments(MeshDetail detail) { return detail == MeshDetail::Full ? 16 : 8; }
-int Rings(MeshDetail detail, int full) { return detail == MeshDetail::Full ? full : (full + 1) / 2; }
+int Rings(MeshDetail detail, int full) {
+  return detail == MeshDetail::Full ? full : (full + 1) / 2;
+}
 
 Mesh Sphere(MeshDetail detail) {
   Mesh mesh;
@@ -221,8 +226,9 @@ void Mesh::Validate() const {
   }
   for (size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] >= positions.size()) {
-      throw std::invalid_argument("index " + std::to_string(i) + " is " + std::to_string(indices[i]) +
-                                  ", past the " + std::to_string(positions.size()) + " positions");
+      throw std::invalid_argument("index " + std::to_string(i) + " is " +
+                                  std::to_string(indices[i]) + ", past the " +
+                                  std::to_string(positions.size()) + " positions");
     }
   }
 }
@@ -230,14 +236,29 @@ void Mesh::Validate() const {
 Mesh BuildPrimitiveMesh(MeshShape shape, MeshDetail detail) {
   Mesh mesh;
   switch (shape) {
-    case MeshShape::Box: mesh = Box(); break;
-    case MeshShape::Sphere: mesh = Sphere(detail); break;
-    case MeshShape::Capsule: mesh = Capsule(detail); break;
-    case MeshShape::Cylinder: mesh = Cylinder(detail); break;
-    case MeshShape::Cone: mesh = Cone(detail); break;
-    case MeshShape::Plane: mesh = Plane(); break;
-    case MeshShape::Quad: mesh = Quad(); break;
-    case MeshShape::Custom: break;
+    case MeshShape::Box:
+      mesh = Box();
+      break;
+    case MeshShape::Sphere:
+      mesh = Sphere(detail);
+      break;
+    case MeshShape::Capsule:
+      mesh = Capsule(detail);
+      break;
+    case MeshShape::Cylinder:
+      mesh = Cylinder(detail);
+      break;
+    case MeshShape::Cone:
+      mesh = Cone(detail);
+      break;
+    case MeshShape::Plane:
+      mesh = Plane();
+      break;
+    case MeshShape::Quad:
+      mesh = Quad();
+      break;
+    case MeshShape::Custom:
+      break;
   }
   mesh.RecalculateBounds();
   return mesh;

@@ -8,11 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -32,8 +31,8 @@ std::optional<MeshShape> ParseMeshShape(std::string_view name);
 
 struct Mesh {
   std::vector<glm::vec3> positions;
-  std::vector<glm::vec3> normals;   // one per position, unit length
-  std::vector<uint32_t> indices;    // three per triangle
+  std::vector<glm::vec3> normals;  // one per position, unit length
+  std::vector<uint32_t> indices;   // three per triangle
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
 

@@ -12,7 +12,8 @@ namespace engine {
 class MeshRenderer : public Renderer {
  public:
   MeshShape shape = MeshShape::Box;
-  std::shared_ptr<const Mesh> mesh;  // the geometry when shape is Custom; nothing is drawn without it
+  std::shared_ptr<const Mesh>
+      mesh;  // the geometry when shape is Custom; nothing is drawn without it
   // The primitive's extent and centre in the object's space, so that a box drawn over a collider
   // takes the collider's size without scaling the object (and its children) too.
   glm::vec3 size{1.0f};

@@ -17,7 +17,8 @@ namespace {
 void LoadMaterial(Renderer& renderer, const nlohmann::json& value, const FieldContext& ctx) {
   try {
     if (value.is_string()) {
-      renderer.material = renderer.GetEngine().GetSystem<MaterialLibrary>().Get(value.get<std::string>());
+      renderer.material =
+          renderer.GetEngine().GetSystem<MaterialLibrary>().Get(value.get<std::string>());
     } else if (value.is_object()) {
       renderer.material = Material::Load(value, std::string(ctx.File()));
     } else {
@@ -30,9 +31,8 @@ void LoadMaterial(Renderer& renderer, const nlohmann::json& value, const FieldCo
 
 template <class T>
 void RegisterRenderer(ComponentRegistry& registry, TypeBuilder<T> type) {
-  type.Custom("material", [](T& renderer, const nlohmann::json& value, const FieldContext& ctx) {
-        LoadMaterial(renderer, value, ctx);
-      })
+  type.Custom("material", [](T& renderer, const nlohmann::json& value,
+                             const FieldContext& ctx) { LoadMaterial(renderer, value, ctx); })
       .Field("visible", &Renderer::visible)
       .Field("castShadows", &Renderer::castShadows);
   (void)registry;
@@ -49,10 +49,13 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
                                                  {"Plane", MeshShape::Plane},
                                                  {"Quad", MeshShape::Quad},
                                                  {"Custom", MeshShape::Custom}});
-  registry.RegisterEnum<BodyStyle>("BodyStyle", {{"Civilian", BodyStyle::Civilian}, {"Zombie", BodyStyle::Zombie}});
-  registry.RegisterEnum<OffsetSpace>("OffsetSpace", {{"World", OffsetSpace::World}, {"Target", OffsetSpace::Target}});
-  registry.RegisterEnum<BlendCurve>(
-      "BlendCurve", {{"Cut", BlendCurve::Cut}, {"Linear", BlendCurve::Linear}, {"EaseInOut", BlendCurve::EaseInOut}});
+  registry.RegisterEnum<BodyStyle>(
+      "BodyStyle", {{"Civilian", BodyStyle::Civilian}, {"Zombie", BodyStyle::Zombie}});
+  registry.RegisterEnum<OffsetSpace>(
+      "OffsetSpace", {{"World", OffsetSpace::World}, {"Target", OffsetSpace::Target}});
+  registry.RegisterEnum<BlendCurve>("BlendCurve", {{"Cut", BlendCurve::Cut},
+                                                   {"Linear", BlendCurve::Linear},
+                                                   {"EaseInOut", BlendCurve::EaseInOut}});
 
   registry.Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)

@@ -36,6 +36,8 @@ void VirtualCamera::OnEnabled() {
   GetEngine().GetSystem<CameraBrain>().AddVirtualCamera(*this);
 }
 
-void VirtualCamera::OnDisabled() { GetEngine().GetSystem<CameraBrain>().RemoveVirtualCamera(*this); }
+void VirtualCamera::OnDisabled() {
+  GetEngine().GetSystem<CameraBrain>().RemoveVirtualCamera(*this);
+}
 
 }  // namespace engine

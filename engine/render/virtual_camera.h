@@ -21,7 +21,8 @@ namespace engine {
 class Transform;
 
 enum class OffsetSpace {
-  World,   // the offset is added in world axes: (0, 14, -12) is above and behind whatever the target faces
+  World,  // the offset is added in world axes: (0, 14, -12) is above and behind whatever the target
+          // faces
   Target,  // the offset turns with the follow target
 };
 

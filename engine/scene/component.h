@@ -16,8 +16,8 @@ class Transform;
 
 // The other side of a contact that began this step.
 struct Collision {
-  Ref<Collider> collider;  // the other collider
-  Ref<SceneObject> object; // the object of its rigid body, or the collider's own object
+  Ref<Collider> collider;   // the other collider
+  Ref<SceneObject> object;  // the object of its rigid body, or the collider's own object
 };
 
 class Component : public EngineObject {
@@ -35,16 +35,16 @@ class Component : public EngineObject {
   bool IsActiveAndEnabled() const;
 
   // Lifecycle hooks, called on the main loop.
-  virtual void OnCreate() {}      // once, after the object and its siblings exist
-  virtual void OnEnabled() {}     // each time it becomes active and enabled
-  virtual void OnStart() {}       // once, before its first OnFrame
+  virtual void OnCreate() {}   // once, after the object and its siblings exist
+  virtual void OnEnabled() {}  // each time it becomes active and enabled
+  virtual void OnStart() {}    // once, before its first OnFrame
   // Every frame while active and enabled; OnLateFrame after every OnFrame and the routines.
   // The base versions tell the engine, the first time they run, that this component has no such
   // hook, so that it is not called again: an override must not call them.
   virtual void OnFrame() { frameHooks_ &= static_cast<uint8_t>(~kOnFrameHook); }
   virtual void OnLateFrame() { frameHooks_ &= static_cast<uint8_t>(~kOnLateFrameHook); }
-  virtual void OnDisabled() {}    // each time it stops being active and enabled
-  virtual void OnDestroyed() {}   // once, when it or its object is destroyed
+  virtual void OnDisabled() {}   // each time it stops being active and enabled
+  virtual void OnDestroyed() {}  // once, when it or its object is destroyed
   // Physics callbacks, delivered after the step.
   virtual void OnContactBegin(const Collision&) {}
   virtual void OnTriggerBegin(Ref<Collider>) {}
@@ -57,9 +57,9 @@ class Component : public EngineObject {
   SceneObject* owner_ = nullptr;
   uint8_t frameHooks_ = kOnFrameHook | kOnLateFrameHook;  // the frame hooks it may have
   bool enabled_ = true;
-  bool created_ = false;   // OnCreate has run
-  bool started_ = false;   // OnStart has run
-  bool live_ = false;      // receives hooks (false for template assets)
+  bool created_ = false;  // OnCreate has run
+  bool started_ = false;  // OnStart has run
+  bool live_ = false;     // receives hooks (false for template assets)
   bool destroying_ = false;
   void MarkDestroyedNow() { MarkDestroyed(); }
 };

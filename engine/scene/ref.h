@@ -30,7 +30,7 @@ class Ref {
 
   // From anything that carries a token (scene objects, components, transforms).
   template <class U>
-    requires std::is_convertible_v<U*, T*> && requires(U* u) { u->Token(); }
+  requires std::is_convertible_v<U*, T*> && requires(U* u) { u->Token(); }
   Ref(U* object) : ptr_(object) {
     if (object) token_ = object->Token();
   }
@@ -38,8 +38,8 @@ class Ref {
   Ref(T* pointer, std::weak_ptr<LifeToken> token) : ptr_(pointer), token_(std::move(token)) {}
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : ptr_(other.Unchecked()), token_(other.TokenWeak()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : ptr_(other.Unchecked()), token_(other.TokenWeak()) {}
 
   // Whether the object still exists.
   explicit operator bool() const { return Alive(); }

@@ -56,11 +56,14 @@ void SceneObject::PropagateActivation(bool becameActive, bool isRoot) {
       engine.Guarded(*c, "OnDisabled", [&] { c->OnDisabled(); });
     }
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActivation(becameActive, false);
+  for (size_t i = 0; i < children_.size(); ++i)
+    children_[i]->PropagateActivation(becameActive, false);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
-  if (IsGoingAway()) throw std::logic_error("a component cannot be added to " + name_ + ", which is being destroyed");
+  if (IsGoingAway())
+    throw std::logic_error("a component cannot be added to " + name_ +
+                           ", which is being destroyed");
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
@@ -84,7 +87,8 @@ void SceneObject::SetParentObject(SceneObject* parent, bool worldPositionStays) 
   if (parent == parent_) return;
   if (IsGoingAway()) return;
   if (parent && parent->IsGoingAway()) {
-    throw std::logic_error(name_ + " cannot go under " + parent->name_ + ", which is being destroyed");
+    throw std::logic_error(name_ + " cannot go under " + parent->name_ +
+                           ", which is being destroyed");
   }
   for (SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) throw std::logic_error("an object cannot become its own descendant");
@@ -117,7 +121,8 @@ void SceneObject::SetParentObject(SceneObject* parent, bool worldPositionStays) 
 
 SceneObject& CreateObject(Engine& engine, std::string name, Transform* parent) {
   if (parent && parent->Owner().IsGoingAway()) {
-    throw std::logic_error(name + " cannot be made under " + parent->Owner().Name() + ", which is being destroyed");
+    throw std::logic_error(name + " cannot be made under " + parent->Owner().Name() +
+                           ", which is being destroyed");
   }
   Scene& scene = parent ? parent->Owner().GetScene() : engine.ActiveScene();
   SceneObject& object = scene.CreateRoot(std::move(name));

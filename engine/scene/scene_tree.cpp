@@ -1,8 +1,9 @@
 #include "engine/scene/scene_tree.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 #include "engine/scene/component.h"

@@ -53,7 +53,8 @@ void AnalyticsReporter::SendBuffered() {
   sent.swap(buffered_);
   for (const Event& event : sent) {
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(event.line);
-    engine_.GetTrace().Record("analytics", {{"name", parsed.at("name")}, {"params", parsed.at("params")}});
+    engine_.GetTrace().Record("analytics",
+                              {{"name", parsed.at("name")}, {"params", parsed.at("params")}});
   }
 }
 

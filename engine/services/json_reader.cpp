@@ -100,7 +100,8 @@ class BoundedBuilder {
 
   bool Open(json&& container) {
     if (stack_.size() >= maxDepth_) {
-      fault_ = JsonFault{Field(), "", "nested deeper than " + std::to_string(maxDepth_) + " levels"};
+      fault_ =
+          JsonFault{Field(), "", "nested deeper than " + std::to_string(maxDepth_) + " levels"};
       return false;
     }
     stack_.push_back({&Put(std::move(container)), {}});

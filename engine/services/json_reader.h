@@ -30,7 +30,7 @@ struct JsonFault {
 };
 
 struct JsonReadResult {
-  nlohmann::json value;             // null when there is a fault
+  nlohmann::json value;  // null when there is a fault
   std::optional<JsonFault> fault;
 };
 

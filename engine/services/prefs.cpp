@@ -1,10 +1,11 @@
 #include "engine/services/prefs.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/services/json_reader.h"
 #include "engine/services/log.h"
@@ -56,12 +57,14 @@ void Prefs::Load() {
     values_ = std::move(read.value);
     return;
   }
-  const std::string problem = read.fault ? read.fault->Describe() : "it does not hold a JSON object";
+  const std::string problem =
+      read.fault ? read.fault->Describe() : "it does not hold a JSON object";
   const fs::path backup = FreeBackupName(file_);
   fs::rename(file_, backup, ec);
   if (ec) {  // saving over it would lose it: this run keeps its settings in memory only
     log_.Error("stored settings " + file_.string() + " are unreadable (" + problem +
-               ") and cannot be moved aside (" + ec.message() + "); settings are not stored this run");
+               ") and cannot be moved aside (" + ec.message() +
+               "); settings are not stored this run");
     file_.clear();
     return;
   }
@@ -81,7 +84,8 @@ int Prefs::GetInt(const std::string& key, int fallback) const {
   if (it == values_.end()) return fallback;
   if (it->is_number_unsigned()) {
     const uint64_t n = it->get<uint64_t>();
-    return n <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(n) : fallback;
+    return n <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(n)
+                                                                       : fallback;
   }
   if (!it->is_number_integer()) return fallback;
   const int64_t n = it->get<int64_t>();

@@ -24,7 +24,8 @@ class Trace {
   bool Enabled() const { return !sinks_.empty(); }
 
   // Sends {"ms":..., "frame":..., "type": type, ...fields} to every sink.
-  void Record(const std::string& type, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+  void Record(const std::string& type,
+              const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
  private:
   const Time& time_;

@@ -10,8 +10,6 @@ PixelRect Canvas::PixelRectangle() const {
   return {0.0f, 0.0f, static_cast<float>(options.width), static_cast<float>(options.height)};
 }
 
-void Canvas::OnCreate() {
-  GetEngine().GetSystem<CanvasList>().Add(*this);
-}
+void Canvas::OnCreate() { GetEngine().GetSystem<CanvasList>().Add(*this); }
 
 }  // namespace engine

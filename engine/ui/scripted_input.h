@@ -1,10 +1,9 @@
 #pragma once
 // Plays an input script, with `press Name` aimed at the UI objects of the loaded scenes.
 
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 #include "engine/input/input_script.h"
 

@@ -12,7 +12,8 @@ namespace {
 
 template <class T>
 TypeBuilder<T>& AddGraphicFields(TypeBuilder<T>& type) {
-  return type.Property("color", &Graphic::SetColor).Property("raycastTarget", &Graphic::SetRaycastTarget);
+  return type.Property("color", &Graphic::SetColor)
+      .Property("raycastTarget", &Graphic::SetRaycastTarget);
 }
 
 template <class T>
@@ -20,10 +21,12 @@ TypeBuilder<T>& AddImageFields(TypeBuilder<T>& type) {
   AddGraphicFields(type)
       .Custom("shape",
               [](T& image, const nlohmann::json& value, const FieldContext& ctx) {
-                const auto shape = value.is_string() ? ImageShapeFromName(value.get<std::string>()) : std::nullopt;
+                const auto shape =
+                    value.is_string() ? ImageShapeFromName(value.get<std::string>()) : std::nullopt;
                 if (!shape) {
-                  ctx.Fail("expected rectangle, rounded_rectangle, circle, ring, crosshair, "
-                           "speaker, speaker_off or sprite");
+                  ctx.Fail(
+                      "expected rectangle, rounded_rectangle, circle, ring, crosshair, "
+                      "speaker, speaker_off or sprite");
                 }
                 image.SetShape(*shape);
               })
@@ -69,13 +72,17 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Property("bold", &Text::SetBold)
       .Custom("horizontalAlignment",
               [](Text& t, const nlohmann::json& value, const FieldContext& ctx) {
-                const auto h = value.is_string() ? HorizontalAlignmentFromName(value.get<std::string>()) : std::nullopt;
+                const auto h = value.is_string()
+                                   ? HorizontalAlignmentFromName(value.get<std::string>())
+                                   : std::nullopt;
                 if (!h) ctx.Fail("expected left, center or right");
                 t.SetAlignment(*h, t.Vertical());
               })
       .Custom("verticalAlignment",
               [](Text& t, const nlohmann::json& value, const FieldContext& ctx) {
-                const auto v = value.is_string() ? VerticalAlignmentFromName(value.get<std::string>()) : std::nullopt;
+                const auto v = value.is_string()
+                                   ? VerticalAlignmentFromName(value.get<std::string>())
+                                   : std::nullopt;
                 if (!v) ctx.Fail("expected top, middle or bottom");
                 t.SetAlignment(t.Horizontal(), *v);
               })

@@ -37,8 +37,9 @@ class AudioDriver {
 // A second of a quiet constant tone.
 inline engine::SoundDefinition Beep() {
   return {.name = "beep", .maxCopies = 1, .variants = {[](int rate) {
-            return std::vector<float>(static_cast<size_t>(rate), 0.25f);
-          }}};
+                                            return std::vector<float>(static_cast<size_t>(rate),
+                                                                      0.25f);
+                                          }}};
 }
 
 }  // namespace evac::test

@@ -14,7 +14,10 @@ namespace evac::test {
 
 // A runner record of a level description: on the move with party 0 unless told otherwise.
 inline nlohmann::json RunnerAt(float x, float z, const char* type = "man") {
-  return {{"position", {x, 0, z}}, {"roatation", {0, 0, 0}}, {"type", type}, {"state", "rinning"},
+  return {{"position", {x, 0, z}},
+          {"roatation", {0, 0, 0}},
+          {"type", type},
+          {"state", "rinning"},
           {"party", 0}};
 }
 

@@ -76,7 +76,8 @@ void MakeContent(const fs::path& root) {
 
 CrowdScenario::CrowdScenario(GameState initial) {
   MakeContent(content_.Path());
-  engine->GetTrace().AddSink([this](const nlohmann::ordered_json& record) { trace.push_back(record); });
+  engine->GetTrace().AddSink(
+      [this](const nlohmann::ordered_json& record) { trace.push_back(record); });
   engine->GetLog().AddSink([this](const engine::LogLine& line) {
     if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
   });
@@ -133,8 +134,9 @@ LevelPm& CrowdScenario::Build(const LevelPlan& plan) {
   share(container.helps, plan.helps);
   share(container.cameras, plan.cameras);
   auto& content = engine->GetSystem<engine::ContentSystem>();
-  auto templates = std::make_shared<TemplateContent>(content.TemplateComponent<PrefabsInfo>("PrefabsInfo"),
-                                                     content.TemplateRoot(plan.runnerTemplate));
+  auto templates =
+      std::make_shared<TemplateContent>(content.TemplateComponent<PrefabsInfo>("PrefabsInfo"),
+                                        content.TemplateRoot(plan.runnerTemplate));
   level = std::make_shared<LevelPm>(LevelPm::ctx{
       .content = templates,
       .gameState = gameState,

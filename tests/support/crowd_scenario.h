@@ -5,9 +5,8 @@
 // props (every level has its finish and its gun).
 //
 //   CrowdScenario s;
-//   auto& level = s.Build({{.position = {0, 0, 10}}, {.position = {0, 0, 0}, .type = RunnerType::zombie}});
-//   s.gameState->SetValue(GameState::PLAY);
-//   s.engine.RunMs(500);
+//   auto& level = s.Build({{.position = {0, 0, 10}}, {.position = {0, 0, 0}, .type =
+//   RunnerType::zombie}}); s.gameState->SetValue(GameState::PLAY); s.engine.RunMs(500);
 
 #include <glm/glm.hpp>
 #include <memory>

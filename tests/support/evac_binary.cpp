@@ -37,11 +37,13 @@ EvacRun RunEvac(const std::vector<std::string>& arguments, const std::filesystem
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    run.exitCode = WEXITSTATUS(status);
 
   std::rewind(errors);
   char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, errors)) > 0;) run.errors.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, errors)) > 0;)
+    run.errors.append(buffer, n);
   std::fclose(errors);
 
   if (!trace.empty()) {

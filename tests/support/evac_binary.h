@@ -10,10 +10,10 @@
 namespace evac::test {
 
 struct EvacRun {
-  int exitCode = -1;                     // -1 when it did not exit normally (a crash)
-  std::vector<nlohmann::json> trace;     // the lines of --trace FILE, when it was asked for
-  bool traceIsJson = true;               // false when a line does not parse
-  std::string errors;                    // standard error
+  int exitCode = -1;                  // -1 when it did not exit normally (a crash)
+  std::vector<nlohmann::json> trace;  // the lines of --trace FILE, when it was asked for
+  bool traceIsJson = true;            // false when a line does not parse
+  std::string errors;                 // standard error
 };
 
 // Runs evac with `arguments`; `trace`, when set, is added as --trace and read afterwards.

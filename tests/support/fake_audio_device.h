@@ -36,13 +36,16 @@ class FakeAudioDevice : public engine::AudioDevice {
     return static_cast<int>(record_.sounds.size()) - 1;
   }
   void SetVoiceCount(int count) override {
-    if (count > static_cast<int>(record_.playing.size())) record_.playing.resize(static_cast<size_t>(count));
+    if (count > static_cast<int>(record_.playing.size()))
+      record_.playing.resize(static_cast<size_t>(count));
   }
   void Play(int voice, int sound) override {
     record_.plays.push_back({voice, sound});
     record_.playing.at(static_cast<size_t>(voice)) = true;
   }
-  bool IsPlaying(int voice) const override { return record_.playing.at(static_cast<size_t>(voice)); }
+  bool IsPlaying(int voice) const override {
+    return record_.playing.at(static_cast<size_t>(voice));
+  }
   void StopAll() override {
     ++record_.stops;
     record_.playing.assign(record_.playing.size(), false);

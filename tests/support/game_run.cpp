@@ -21,7 +21,7 @@ int ShippedLevelCount() {
 }
 
 nlohmann::json SavedAtLevel(int level) {
-  const nlohmann::json saved = {{"level", level},     {"levelCounter", 0}, {"coins", 0},
+  const nlohmann::json saved = {{"level", level},    {"levelCounter", 0}, {"coins", 0},
                                 {"forwardLevel", 0}, {"upwardLevel", 0},  {"coinsLevel", 0}};
   return {{"saved", saved.dump()}};
 }
@@ -32,7 +32,9 @@ void ContentCopy::Write(const std::string& relative, const std::string& text) co
   std::ofstream(dir_.Path() / relative, std::ios::trunc) << text;
 }
 
-void ContentCopy::Remove(const std::string& relative) const { fs::remove_all(dir_.Path() / relative); }
+void ContentCopy::Remove(const std::string& relative) const {
+  fs::remove_all(dir_.Path() / relative);
+}
 
 void ContentCopy::RemoveEntryPoint() const {
   const fs::path file = dir_.Path() / "Scenes/Main.json";
@@ -52,9 +54,11 @@ GameRun::GameRun(std::optional<nlohmann::json> storedSettings, const fs::path& c
   engine::EngineOptions options;
   options.dataDir = data_.Path();
   engine_ = std::make_unique<HeadlessEngine>(options);
-  Engine().GetTrace().AddSink([this](const nlohmann::ordered_json& record) { trace_.push_back(record); });
+  Engine().GetTrace().AddSink(
+      [this](const nlohmann::ordered_json& record) { trace_.push_back(record); });
   Engine().GetLog().AddSink([this](const engine::LogLine& line) {
-    Engine().GetTrace().Record("log", {{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
+    Engine().GetTrace().Record("log",
+                               {{"level", engine::LogLevelName(line.level)}, {"text", line.text}});
   });
   BootGame(Engine(), content);
 }

@@ -15,7 +15,9 @@
 namespace evac::test {
 
 // The source tree's content folder. (Inline: EVAC_SOURCE_DIR is defined for the tests only.)
-inline std::filesystem::path GameContentDir() { return std::filesystem::path(EVAC_SOURCE_DIR) / "content"; }
+inline std::filesystem::path GameContentDir() {
+  return std::filesystem::path(EVAC_SOURCE_DIR) / "content";
+}
 
 // How many level descriptions the game ships.
 int ShippedLevelCount();

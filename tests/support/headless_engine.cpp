@@ -1,9 +1,11 @@
-#include "engine/boot/systems.h"
 #include "tests/support/headless_engine.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <random>
-#include <unistd.h>
+
+#include "engine/boot/systems.h"
 
 namespace evac::test {
 

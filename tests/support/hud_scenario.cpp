@@ -94,7 +94,8 @@ engine::SceneObject& HudScenario::Object(const std::string& path) {
   for (const auto& root : Game().Engine().FindScene("Main")->Roots()) {
     if (root->IsDestroyed() || root->Name() != rootName) continue;
     if (slash == std::string::npos) return *root;
-    if (engine::Transform* found = root->GetTransform().Find(path.substr(slash + 1))) return found->Owner();
+    if (engine::Transform* found = root->GetTransform().Find(path.substr(slash + 1)))
+      return found->Owner();
   }
   throw std::runtime_error("the main scene has no " + path);
 }
@@ -103,7 +104,9 @@ std::string HudScenario::TextOf(const std::string& path) {
   return Object(path).FindComponent<engine::Text>()->Value();
 }
 
-void HudScenario::Press(const std::string& path) { Object(path).FindComponent<engine::Button>()->Press(); }
+void HudScenario::Press(const std::string& path) {
+  Object(path).FindComponent<engine::Button>()->Press();
+}
 
 std::vector<nlohmann::ordered_json> HudScenario::Events() const {
   std::vector<nlohmann::ordered_json> events;

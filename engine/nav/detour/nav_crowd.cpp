@@ -100,7 +100,9 @@ NavCrowd::~NavCrowd() {
   dtFreeNavMeshQuery(query_);
 }
 
-dtCrowdAgent& NavCrowd::Agent(const Slot& slot) const { return *crowd_->getEditableAgent(slot.index); }
+dtCrowdAgent& NavCrowd::Agent(const Slot& slot) const {
+  return *crowd_->getEditableAgent(slot.index);
+}
 
 bool NavCrowd::NearestPoly(glm::vec3 point, const float halfExtents[3], dtPolyRef* ref,
                            float* nearest) const {
@@ -109,7 +111,8 @@ bool NavCrowd::NearestPoly(glm::vec3 point, const float halfExtents[3], dtPolyRe
   return dtStatusSucceed(status) && *ref != 0;
 }
 
-std::optional<glm::vec3> NavCrowd::SamplePosition(glm::vec3 point, const float halfExtents[3]) const {
+std::optional<glm::vec3> NavCrowd::SamplePosition(glm::vec3 point,
+                                                  const float halfExtents[3]) const {
   dtPolyRef ref = 0;
   float nearest[3];
   if (!NearestPoly(point, halfExtents, &ref, nearest)) return std::nullopt;
@@ -132,8 +135,9 @@ std::vector<glm::vec3> NavCrowd::FindPath(glm::vec3 from, glm::vec3 to) const {
   }
   std::vector<float> corners(CrowdTuning::kMaxPath * 3);
   int cornerCount = 0;
-  if (dtStatusFailed(query_->findStraightPath(start, end, path.data(), count, corners.data(), nullptr,
-                                              nullptr, &cornerCount, CrowdTuning::kMaxPath))) {
+  if (dtStatusFailed(query_->findStraightPath(start, end, path.data(), count, corners.data(),
+                                              nullptr, nullptr, &cornerCount,
+                                              CrowdTuning::kMaxPath))) {
     return {};
   }
   std::vector<glm::vec3> points;
@@ -455,7 +459,8 @@ float NavCrowd::RemainingDistance(int handle) const {
   float corners[kMeasureCorners * 3];
   unsigned char flags[kMeasureCorners];
   dtPolyRef polys[kMeasureCorners];
-  const int count = agent.corridor.findCorners(corners, flags, polys, kMeasureCorners, query_, &filter_);
+  const int count =
+      agent.corridor.findCorners(corners, flags, polys, kMeasureCorners, query_, &filter_);
   float distance = 0.0f;
   glm::vec3 from = ToVec(agent.npos);
   for (int i = 0; i < count; ++i) {

@@ -18,26 +18,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/nav/nav_agent_params.h"
 #include "engine/nav/detour/recast_bake.h"
+#include "engine/nav/nav_agent_params.h"
 
 namespace engine::navimpl {
 
 // Tuning shared with the benchmarks, so that bare DetourCrowd runs with the same settings.
 struct CrowdTuning {
-  static constexpr int kInitialCapacity = 256;      // doubles when full
-  static constexpr int kMaxPath = 256;              // polygons in a corridor
-  static constexpr int kPlanNodes = 4096;           // A* node pool for plans
-  static constexpr int kPlansPerStep = 48;          // full plans served a step
-  static constexpr float kCheapRetarget = 1.0f;     // [units] destination moves dragged along
-  static constexpr float kCloseRange = 2.5f;        // [units] no steering avoidance this near the end
+  static constexpr int kInitialCapacity = 256;   // doubles when full
+  static constexpr int kMaxPath = 256;           // polygons in a corridor
+  static constexpr int kPlanNodes = 4096;        // A* node pool for plans
+  static constexpr int kPlansPerStep = 48;       // full plans served a step
+  static constexpr float kCheapRetarget = 1.0f;  // [units] destination moves dragged along
+  static constexpr float kCloseRange = 2.5f;     // [units] no steering avoidance this near the end
   static constexpr float kSeparationWeight = 1.5f;
   // Collision query range, in radii: how far an agent looks for others to steer around. Wider
   // costs more in a packed crowd (every neighbour in range is looked at) for little gain.
   static constexpr float kCollisionRangeRadii = 8.0f;
   static constexpr float kPathOptimizationRadii = 30.0f;
-  static constexpr float kAttachExtents[3] = {1.5f, 2.0f, 1.5f};      // placing an agent
-  static constexpr float kDestinationExtents[3] = {4.0f, 4.0f, 4.0f}; // placing a destination
+  static constexpr float kAttachExtents[3] = {1.5f, 2.0f, 1.5f};       // placing an agent
+  static constexpr float kDestinationExtents[3] = {4.0f, 4.0f, 4.0f};  // placing a destination
   static constexpr float kFarDestinationExtents[3] = {25.0f, 25.0f, 25.0f};  // failing that
 };
 
@@ -91,7 +91,7 @@ class NavCrowd {
     bool hasDestination = false;
     glm::vec3 destination{0.0f};
     bool queued = false;
-    bool failed = false;     // the destination is off the mesh or has no path
+    bool failed = false;       // the destination is off the mesh or has no path
     bool unreachable = false;  // the plan ends short of the destination
     bool truncated = false;    // the plan filled the corridor: plan again near its end
     glm::vec3 plannedDestination{0.0f};
@@ -107,7 +107,8 @@ class NavCrowd {
   void Fail(Slot& slot);
   bool DragTarget(Slot& slot, glm::vec3 destination);
   void ApplyCloseRange();
-  bool NearestPoly(glm::vec3 point, const float halfExtents[3], dtPolyRef* ref, float* nearest) const;
+  bool NearestPoly(glm::vec3 point, const float halfExtents[3], dtPolyRef* ref,
+                   float* nearest) const;
 
   std::shared_ptr<BakedNavMesh> mesh_;
   dtCrowd* crowd_;

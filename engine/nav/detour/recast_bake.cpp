@@ -53,7 +53,8 @@ struct DetailDeleter {
 };
 
 std::string SettingsError(const NavBakeSettings& s) {
-  if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) return "cell size and height must be positive";
+  if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f))
+    return "cell size and height must be positive";
   if (!(s.agentHeight > 0.0f)) return "agent height must be positive";
   if (!(s.agentRadius >= 0.0f) || !(s.agentMaxClimb >= 0.0f)) {
     return "agent radius and climb must not be negative";
@@ -65,7 +66,8 @@ std::string SettingsError(const NavBakeSettings& s) {
 }
 
 // Walkable where a walkable piece faces up within the slope limit; solid everywhere else.
-std::vector<unsigned char> TriangleAreas(const NavGeometryBuilder& geometry, float maxSlopeDegrees) {
+std::vector<unsigned char> TriangleAreas(const NavGeometryBuilder& geometry,
+                                         float maxSlopeDegrees) {
   const float minUp = std::cos(glm::radians(maxSlopeDegrees));
   const auto& v = geometry.Vertices();
   const auto& t = geometry.Triangles();
@@ -117,14 +119,16 @@ void CutObstacles(rcContext& ctx, const NavGeometryBuilder& geometry, float clim
         std::memcpy(&tri[k * 3], &v[t[i * 3 + k] * 3], sizeof(float) * 3);
         top = std::max(top, tri[k * 3 + 1]);
       }
-      const float footprint = (tri[3] - tri[0]) * (tri[8] - tri[2]) - (tri[5] - tri[2]) * (tri[6] - tri[0]);
+      const float footprint =
+          (tri[3] - tri[0]) * (tri[8] - tri[2]) - (tri[5] - tri[2]) * (tri[6] - tri[0]);
       if (std::abs(footprint) < 1e-8f) continue;  // a vertical face covers no cell
       rcMarkConvexPolyArea(&ctx, tri, 3, piece.minY - climb, top + chf.ch, RC_NULL_AREA, chf);
     }
   }
 }
 
-bool BuildRegions(rcContext& ctx, NavPartition partition, const rcConfig& cfg, rcCompactHeightfield& chf) {
+bool BuildRegions(rcContext& ctx, NavPartition partition, const rcConfig& cfg,
+                  rcCompactHeightfield& chf) {
   switch (partition) {
     case NavPartition::Watershed:
       return rcBuildDistanceField(&ctx, chf) &&
@@ -145,7 +149,8 @@ void WalkableBounds(const NavGeometryBuilder& geometry, float margin, float* bmi
   bool any = false;
   for (const auto& piece : geometry.Pieces()) {
     if (piece.area != NavArea::Walkable) continue;
-    for (uint32_t i = piece.firstTriangle * 3; i < (piece.firstTriangle + piece.triangleCount) * 3; ++i) {
+    for (uint32_t i = piece.firstTriangle * 3; i < (piece.firstTriangle + piece.triangleCount) * 3;
+         ++i) {
       const float* p = &v[t[i] * 3];
       if (!any) {
         rcVcopy(bmin, p);
@@ -165,10 +170,18 @@ void WalkableBounds(const NavGeometryBuilder& geometry, float margin, float* bmi
 }  // namespace
 
 uint64_t HashWithSettings(uint64_t geometryHash, const NavBakeSettings& s) {
-  const float values[] = {s.agentRadius,   s.agentHeight,          s.agentMaxClimb,
-                          s.agentMaxSlope, s.cellSize,             s.cellHeight,
-                          s.maxEdgeLength, s.maxSimplificationError, s.minRegionArea,
-                          s.mergeRegionArea, s.detailSampleDistance, s.detailSampleMaxError,
+  const float values[] = {s.agentRadius,
+                          s.agentHeight,
+                          s.agentMaxClimb,
+                          s.agentMaxSlope,
+                          s.cellSize,
+                          s.cellHeight,
+                          s.maxEdgeLength,
+                          s.maxSimplificationError,
+                          s.minRegionArea,
+                          s.mergeRegionArea,
+                          s.detailSampleDistance,
+                          s.detailSampleMaxError,
                           static_cast<float>(s.partition)};
   uint64_t hash = geometryHash;
   const auto* bytes = reinterpret_cast<const unsigned char*>(values);
@@ -189,7 +202,8 @@ BakeOutcome BakeNavMesh(const NavGeometryBuilder& geometry, const NavBakeSetting
   if (geometry.Empty()) return fail("there is no navigation geometry");
 
   const std::vector<unsigned char> areas = TriangleAreas(geometry, s.agentMaxSlope);
-  if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a == RC_WALKABLE_AREA; })) {
+  if (std::none_of(areas.begin(), areas.end(),
+                   [](unsigned char a) { return a == RC_WALKABLE_AREA; })) {
     return fail("no triangle is a walkable surface");
   }
 
@@ -253,19 +267,23 @@ BakeOutcome BakeNavMesh(const NavGeometryBuilder& geometry, const NavBakeSetting
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+  if (!chf ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
     return fail("could not build the compact heightfield");
   }
   solid.reset();
   CutObstacles(ctx, geometry, s.agentMaxClimb, *chf);
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("could not erode the walkable area");
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+    return fail("could not erode the walkable area");
   if (!BuildRegions(ctx, s.partition, cfg, *chf)) return fail("could not build the regions");
 
   std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+  if (!contours ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     return fail("could not build the contours");
   }
-  if (contours->nconts == 0) return fail("no walkable area is left once agents keep their distance");
+  if (contours->nconts == 0)
+    return fail("no walkable area is left once agents keep their distance");
 
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
@@ -306,7 +324,8 @@ BakeOutcome BakeNavMesh(const NavGeometryBuilder& geometry, const NavBakeSetting
 
   unsigned char* data = nullptr;
   int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("could not create the Detour mesh data");
+  if (!dtCreateNavMeshData(&params, &data, &dataSize))
+    return fail("could not create the Detour mesh data");
   dtNavMesh* mesh = dtAllocNavMesh();
   if (!mesh) {
     dtFree(data);

@@ -1,10 +1,10 @@
 #include "engine/physics/bullet/bullet_world.h"
-#include "engine/physics/bullet/scene_pose.h"
 
 #include <algorithm>
 
 #include "engine/loop/engine.h"
 #include "engine/physics/bullet/bullet_math.h"
+#include "engine/physics/bullet/scene_pose.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -18,7 +18,8 @@ namespace {
 // to, not including, the body's. Exact, so an unmoved part compares equal frame after frame.
 glm::mat4 PlacementOnBody(const Collider& part, const SceneObject& bodyObject) {
   glm::mat4 placement(1.0f);
-  for (const Transform* t = &part.Owner().GetTransform(); t && t != &bodyObject.GetTransform(); t = t->Parent()) {
+  for (const Transform* t = &part.Owner().GetTransform(); t && t != &bodyObject.GetTransform();
+       t = t->Parent()) {
     placement = t->LocalMatrix() * placement;
   }
   return placement;
@@ -62,8 +63,11 @@ bool BulletWorld::MayTouch(const WorldObject& a, const WorldObject& b) {
   if (a.kind == WorldObject::Kind::Static && b.kind == WorldObject::Kind::Static) return false;
   if (a.body && a.body == b.body) return false;  // parts of one rigid body
   // Neither can move the other, and neither is a trigger: a crowd standing on the street.
-  auto solidStatic = [](const WorldObject& o) { return o.kind == WorldObject::Kind::Static && !o.trigger; };
-  if ((solidStatic(a) && b.IsKinematicBody()) || (solidStatic(b) && a.IsKinematicBody())) return false;
+  auto solidStatic = [](const WorldObject& o) {
+    return o.kind == WorldObject::Kind::Static && !o.trigger;
+  };
+  if ((solidStatic(a) && b.IsKinematicBody()) || (solidStatic(b) && a.IsKinematicBody()))
+    return false;
   return true;
 }
 
@@ -75,7 +79,8 @@ bool BulletWorld::PairDispatcher::needsCollision(const btCollisionObject* a,
   return btCollisionDispatcher::needsCollision(a, b);
 }
 
-bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                      btBroadphaseProxy* b) const {
   if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
       (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
     return false;
@@ -158,7 +163,8 @@ btTransform BulletWorld::PoseOf(const Collider& collider) const {
   const glm::quat rotation = t.Rotation();
   const glm::vec3 position = t.Position();
   if (dynamic_cast<const CharacterController*>(&collider)) {
-    return btTransform(btQuaternion::getIdentity(), ToBullet(position + rotation * collider.Center()));
+    return btTransform(btQuaternion::getIdentity(),
+                       ToBullet(position + rotation * collider.Center()));
   }
   return ToBullet(position + rotation * (collider.Center() * t.LossyScale()), rotation);
 }
@@ -369,8 +375,8 @@ bool BulletWorld::PartsMovedOnBody(const WorldObject& object) const {
 void BulletWorld::BuildBodyObject(WorldObject& object) {
   Rigidbody& body = *object.body;
   const btTransform objectPose = BodyPose(*object.source);
-  btTransform objectAt = objectPose;      // where the old body had the object
-  btTransform objectFrom = objectPose;    // ... and where its last step began
+  btTransform objectAt = objectPose;    // where the old body had the object
+  btTransform objectFrom = objectPose;  // ... and where its last step began
   btVector3 linear = ToBullet(body.velocity_);
   btVector3 angular = ToBullet(body.angularVelocity_);
   if (btRigidBody* old = object.RigidBody()) {
@@ -393,7 +399,8 @@ void BulletWorld::BuildBodyObject(WorldObject& object) {
   SortBySerial(object.parts, [](Collider* c) { return c->serial_; });
   object.scale = object.source->GetTransform().LossyScale();
   object.partPlacements.clear();
-  for (Collider* part : object.parts) object.partPlacements.push_back(PlacementOnBody(*part, *object.source));
+  for (Collider* part : object.parts)
+    object.partPlacements.push_back(PlacementOnBody(*part, *object.source));
   std::vector<btTransform> offsets;
   for (Collider* part : object.parts) {
     object.partShapes.push_back(BuildShape(*part, part->Owner().GetTransform().LossyScale()));
@@ -407,7 +414,8 @@ void BulletWorld::BuildBodyObject(WorldObject& object) {
     shape = object.partShapes.front()->Get();
     object.offset = offsets.front();
   } else {
-    object.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(object.parts.size()));
+    object.compound =
+        std::make_unique<btCompoundShape>(true, static_cast<int>(object.parts.size()));
     for (size_t i = 0; i < object.parts.size(); ++i) {
       object.compound->addChildShape(offsets[i], object.partShapes[i]->Get());
     }

@@ -11,14 +11,14 @@
 // objects never sleep, so kinematic-kinematic pairs, and kinematic bodies against triggers, are
 // tested and report contacts.
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
-#include <glm/glm.hpp>
 
 #include "engine/physics/bullet/contact_tracker.h"
 #include "engine/physics/bullet/shape_builder.h"
@@ -45,27 +45,27 @@ struct WorldObject {
 
   Kind kind = Kind::Static;
   uint64_t id = 0;
-  Rigidbody* body = nullptr;       // Body and Follower
-  SceneObject* source = nullptr;   // the object whose transform places it
-  std::vector<Collider*> parts;    // by compound child index; at most one unless compound
+  Rigidbody* body = nullptr;         // Body and Follower
+  SceneObject* source = nullptr;     // the object whose transform places it
+  std::vector<Collider*> parts;      // by compound child index; at most one unless compound
   std::vector<Collider*> followers;  // Body: its Follower colliders
   std::vector<std::unique_ptr<ColliderShape>> partShapes;
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btEmptyShape> empty;   // a rigid body with no solid collider
+  std::unique_ptr<btEmptyShape> empty;        // a rigid body with no solid collider
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
-  glm::mat4 syncedMatrix{0.0f};   // the source's world matrix when last placed from it
-  glm::vec3 scale{1.0f};          // the object scale its shapes were built for
+  glm::mat4 syncedMatrix{0.0f};               // the source's world matrix when last placed from it
+  glm::vec3 scale{1.0f};                      // the object scale its shapes were built for
   // Body: each part's placement on the body object (the local matrices between them) when the
   // shapes were built; a part that moves, turns or scales on its body rebuilds them.
   std::vector<glm::mat4> partPlacements;
   // Body with a single collider: where that collider sits on the object. Bullet places the
   // collider itself, which spares a compound shape and puts the centre of mass at its centre.
   btTransform offset = btTransform::getIdentity();
-  btTransform from;                // kinematic body: where this frame's steps start
-  btTransform target;              // kinematic body: where they end
+  btTransform from;    // kinematic body: where this frame's steps start
+  btTransform target;  // kinematic body: where they end
   int layer = 0;
   bool trigger = false;
-  bool fresh = true;               // not placed from its transform since it was made
+  bool fresh = true;  // not placed from its transform since it was made
 
   Collider* PartAt(int childIndex) const;
   btRigidBody* RigidBody() const;
@@ -172,8 +172,8 @@ class BulletWorld {
   uint64_t nextColliderSerial_ = 1;
   uint64_t nextBodySerial_ = 1;
   uint64_t nextObjectId_ = 1;
-  std::map<uint64_t, ColliderEntry> colliders_;              // by collider serial
-  std::map<uint64_t, WorldObject*> bodies_;                  // by rigid body serial
+  std::map<uint64_t, ColliderEntry> colliders_;               // by collider serial
+  std::map<uint64_t, WorldObject*> bodies_;                   // by rigid body serial
   std::map<uint64_t, std::unique_ptr<WorldObject>> objects_;  // by object id, oldest first
   int followerCount_ = 0;
 

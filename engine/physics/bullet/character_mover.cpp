@@ -30,17 +30,20 @@ bool Blocks(const btCollisionObject* candidate, const btCollisionObject* self, u
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btCollisionObject* selfObject, uint32_t layers, const btVector3& from,
                 const btVector3& to)
-      : ClosestConvexResultCallback(from, to), self(selfObject), mask(layers),
+      : ClosestConvexResultCallback(from, to),
+        self(selfObject),
+        mask(layers),
         direction((to - from).normalized()) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, mask);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                           bool normalInWorldSpace) override {
     const btVector3 normal =
-        normalInWorldSpace ? result.m_hitNormalLocal
-                           : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                 result.m_hitNormalLocal;
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     // Surfaces the move leaves or runs along do not stop it.
     if (normal.dot(direction) > -kMinMove) return 1;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -65,7 +68,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     if (depth <= deepest) return 0;
     deepest = depth;
     // The normal points from the second object towards the first.
-    push = (a->getCollisionObject() == self ? point.m_normalWorldOnB : -point.m_normalWorldOnB) * depth;
+    push = (a->getCollisionObject() == self ? point.m_normalWorldOnB : -point.m_normalWorldOnB) *
+           depth;
     return 0;
   }
 

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-const std::vector<ColliderPairKey>& ContactTracker::Update(const std::vector<ColliderPairKey>& touching) {
+const std::vector<ColliderPairKey>& ContactTracker::Update(
+    const std::vector<ColliderPairKey>& touching) {
   ++step_;
   began_.clear();
   for (const ColliderPairKey& key : touching) {

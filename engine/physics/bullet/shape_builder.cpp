@@ -1,13 +1,13 @@
 #include "engine/physics/bullet/shape_builder.h"
 
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "engine/physics/bullet/bullet_math.h"
 #include "engine/physics/character_controller.h"
@@ -43,11 +43,11 @@ std::unique_ptr<ColliderShape> BuildShape(const Collider& collider, glm::vec3 sc
     shape->setMargin(std::min(kBoxMargin, smallest * 0.5f));
     built->shape_ = std::move(shape);
   } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-    built->shape_ = std::make_unique<btSphereShape>(sphere->Radius() *
-                                                    std::max({scale.x, scale.y, scale.z}));
+    built->shape_ =
+        std::make_unique<btSphereShape>(sphere->Radius() * std::max({scale.x, scale.y, scale.z}));
   } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-    built->shape_ = MakeCapsule(capsule->Radius() * std::max(scale.x, scale.z),
-                                capsule->Height() * scale.y);
+    built->shape_ =
+        MakeCapsule(capsule->Radius() * std::max(scale.x, scale.z), capsule->Height() * scale.y);
   } else if (auto* mover = dynamic_cast<const CharacterController*>(&collider)) {
     // The mover keeps its own size: it stays upright and unscaled whatever its object does.
     built->shape_ = MakeCapsule(mover->Radius(), mover->Height());

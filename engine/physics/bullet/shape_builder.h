@@ -1,12 +1,12 @@
 #pragma once
 // Builds the Bullet shape of one collider at a given object scale.
 
-#include <memory>
-#include <vector>
-
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
 #include <glm/glm.hpp>
+#include <memory>
+#include <vector>
 
 namespace engine {
 

@@ -30,7 +30,8 @@ struct NearestRayHit : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return QuerySees(proxy, layerMask, hitTriggers);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normalInWorldSpace) override {
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
     // Inside a compound, Bullet reports the child's index as the "triangle".
@@ -54,8 +55,9 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return QuerySees(proxy, layerMask, hitTriggers);
   }
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
-                           const btCollisionObjectWrapper* b, int, int indexB) override {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                           int indexA, const btCollisionObjectWrapper* b, int,
+                           int indexB) override {
     if (point.getDistance() > 0) return 0;  // near, but not touching
     const bool probeIsA = a->getCollisionObject() == probe;
     const WorldObject* object = BulletWorld::ObjectOf((probeIsA ? b : a)->getCollisionObject());

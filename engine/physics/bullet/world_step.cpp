@@ -176,8 +176,8 @@ void BulletWorld::CollectBegins(std::vector<ContactEvent>& events) {
   for (const ColliderPairKey& key : tracker_.Update(touching)) {
     Collider* a = colliders_.at(key.first).collider;
     Collider* b = colliders_.at(key.second).collider;
-    events.push_back(ContactEvent{Ref<Collider>(a), Ref<Collider>(b),
-                                  a->IsTrigger() || b->IsTrigger()});
+    events.push_back(
+        ContactEvent{Ref<Collider>(a), Ref<Collider>(b), a->IsTrigger() || b->IsTrigger()});
   }
 }
 
@@ -214,8 +214,7 @@ void BulletWorld::DeliverSide(const Ref<Collider>& self, const Ref<Collider>& ot
       Component* component = ref.TryGet();
       if (!component || !component->IsActiveAndEnabled()) continue;
       if (trigger) {
-        engine_.Guarded(*component, "OnTriggerBegin",
-                        [&] { component->OnTriggerBegin(other); });
+        engine_.Guarded(*component, "OnTriggerBegin", [&] { component->OnTriggerBegin(other); });
       } else {
         engine_.Guarded(*component, "OnContactBegin",
                         [&] { component->OnContactBegin(collision); });

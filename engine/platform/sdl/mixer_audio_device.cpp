@@ -49,7 +49,8 @@ class MixerAudioDevice : public AudioDevice {
   }
 
   void Play(int voice, int sound) override {
-    if (voice < 0 || voice >= voices_ || sound < 0 || sound >= static_cast<int>(sounds_.size())) return;
+    if (voice < 0 || voice >= voices_ || sound < 0 || sound >= static_cast<int>(sounds_.size()))
+      return;
     Mix_Chunk* chunk = sounds_[static_cast<size_t>(sound)].chunk;
     if (chunk) Mix_PlayChannel(voice, chunk, 0);
   }

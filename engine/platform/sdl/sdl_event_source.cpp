@@ -18,7 +18,8 @@ void SdlEventSource::Handle(const SDL_Event& event, Input& input) {
       engine_.RequestQuit();
       break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) engine_.RequestQuit();
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+        engine_.RequestQuit();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -79,7 +80,8 @@ void SdlEventSource::Handle(const SDL_Event& event, Input& input) {
       break;
 
     case SDL_FINGERDOWN: {
-      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || fingers_.contains(event.tfinger.fingerId)) break;
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID || fingers_.contains(event.tfinger.fingerId))
+        break;
       const int index = TakeFingerIndex(event.tfinger.fingerId);
       input.Down(index, TouchPixel(event.tfinger.x, event.tfinger.y));
       break;
@@ -135,7 +137,8 @@ glm::vec2 SdlEventSource::MousePixel(uint32_t windowId, int x, int y) const {
   const float scaleX = static_cast<float>(pixelsW) / static_cast<float>(pointsW);
   const float scaleY = static_cast<float>(pixelsH) / static_cast<float>(pointsH);
   // The centre of the point, with y turned up.
-  return {(static_cast<float>(x) + 0.5f) * scaleX, (static_cast<float>(pointsH - y) - 0.5f) * scaleY};
+  return {(static_cast<float>(x) + 0.5f) * scaleX,
+          (static_cast<float>(pointsH - y) - 0.5f) * scaleY};
 }
 
 glm::vec2 SdlEventSource::TouchPixel(float x, float y) const {

@@ -11,9 +11,8 @@
 // fingers take the smallest free index, so the first finger down is finger 0 as well.
 
 #include <cstdint>
-#include <map>
-
 #include <glm/vec2.hpp>
+#include <map>
 
 #include "engine/input/input_source.h"
 

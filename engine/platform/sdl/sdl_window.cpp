@@ -40,8 +40,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
   if (options.api) apis = {*options.api};
   for (GlApi api : apis) {
     RequestContext(api);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
       failures += std::string(" ") + std::string(GlApiName(api)) + ": " + SDL_GetError() + ";";
       continue;
@@ -57,9 +57,10 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
   }
   if (!context_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError("cannot open a window with OpenGL (video driver " +
-                      std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
-                      "):" + failures);
+    throw WindowError(
+        "cannot open a window with OpenGL (video driver " +
+        std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+        "):" + failures);
   }
   // Adaptive vsync where the driver has it, else plain vsync; the frame pacer caps the rest.
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -36,7 +36,8 @@ std::array<glm::vec3, 8> WorldCorners(const DrawItem& item) {
   LocalBounds(item, min, max);
   std::array<glm::vec3, 8> corners;
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 local((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
+    const glm::vec3 local((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y,
+                          (i & 4) ? max.z : min.z);
     corners[static_cast<size_t>(i)] = glm::vec3(item.world * glm::vec4(local, 1.0f));
   }
   return corners;
@@ -227,13 +228,19 @@ class ReceiverGrid {
   }
 
  private:
-  static constexpr float kCellSize = 2.0f;   // world units
+  static constexpr float kCellSize = 2.0f;    // world units
   static constexpr float kMaxCells = 256.0f;  // along each side
   static constexpr int kWideCells = 64;
 
-  int Column(float x) const { return std::clamp(static_cast<int>((x - origin_.x) / cell_), 0, columns_ - 1); }
-  int Row(float z) const { return std::clamp(static_cast<int>((z - origin_.y) / cell_), 0, rows_ - 1); }
-  size_t Cell(int x, int z) const { return static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x); }
+  int Column(float x) const {
+    return std::clamp(static_cast<int>((x - origin_.x) / cell_), 0, columns_ - 1);
+  }
+  int Row(float z) const {
+    return std::clamp(static_cast<int>((z - origin_.y) / cell_), 0, rows_ - 1);
+  }
+  size_t Cell(int x, int z) const {
+    return static_cast<size_t>(z) * static_cast<size_t>(columns_) + static_cast<size_t>(x);
+  }
 
   glm::vec2 origin_{0.0f};
   float cell_ = kCellSize;
@@ -312,8 +319,8 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
     grid.ForEachAt(origin.x, origin.z, [&](size_t i) {
       if (i >= caster.begin && i < caster.end) return;
       const Box& box = bounds[i];
-      if (origin.x < box.min.x || origin.x > box.max.x || origin.z < box.min.z || origin.z > box.max.z ||
-          box.min.y > origin.y || !IsOpaque(list.items[i])) {
+      if (origin.x < box.min.x || origin.x > box.max.x || origin.z < box.min.z ||
+          origin.z > box.max.z || box.min.y > origin.y || !IsOpaque(list.items[i])) {
         return;
       }
       std::optional<Hit> hit = CastDown(list.items[i], origin, reach);
@@ -328,8 +335,10 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
     blob.normal = nearest->normal;
     blob.centre = origin - glm::vec3(0.0f, nearest->distance, 0.0f);
     const float spread = kFootprintMargin * (1.0f + 0.12f * height);  // softer and wider when high
-    blob.axisA = OntoSurface(footprint.axisA, blob.normal) * (footprint.halfExtent.x * spread + 0.05f);
-    blob.axisB = OntoSurface(footprint.axisB, blob.normal) * (footprint.halfExtent.y * spread + 0.05f);
+    blob.axisA =
+        OntoSurface(footprint.axisA, blob.normal) * (footprint.halfExtent.x * spread + 0.05f);
+    blob.axisB =
+        OntoSurface(footprint.axisB, blob.normal) * (footprint.halfExtent.y * spread + 0.05f);
     blob.strength = kBaseStrength * std::clamp(1.0f - height / kBlobFadeHeight, 0.0f, 1.0f);
     if (blob.strength <= 0.0f) continue;
     if (list.hasCamera &&

@@ -8,9 +8,8 @@
 // itself) does not, and neither does one with nothing under it. With a camera, casters whose blob
 // could not show on screen are left out.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 
@@ -19,12 +18,12 @@ namespace engine {
 constexpr float kMaxBlobHalfExtent = 4.0f;  // world units
 
 struct BlobShadow {
-  glm::vec3 centre{0.0f};   // on the receiving surface
+  glm::vec3 centre{0.0f};  // on the receiving surface
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec3 axisA{0.5f, 0.0f, 0.0f};  // half extents along the surface, perpendicular
   glm::vec3 axisB{0.0f, 0.0f, 0.5f};
-  float strength = 0.5f;    // darkness at the centre, 0..1
-  int source = 0;           // the casting renderer's DrawItem::source
+  float strength = 0.5f;  // darkness at the centre, 0..1
+  int source = 0;         // the casting renderer's DrawItem::source
 };
 
 std::vector<BlobShadow> FindBlobShadows(const DrawList& list);

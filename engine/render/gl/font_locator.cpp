@@ -52,8 +52,9 @@ FontLookup LocateUiFont(const FontSearch& search) {
   std::string roots;
   for (const fs::path& root : search.roots) roots += (roots.empty() ? "" : ", ") + root.string();
   lookup.errors.push_back(std::string("UI font: no ") + kUiFontFileName + " under " + roots +
-                          " (install fonts-dejavu-core, or name a .ttf file with " + kUiFontEnvironment +
-                          " or the setting \"" + kUiFontSetting + "\"); texts are not drawn");
+                          " (install fonts-dejavu-core, or name a .ttf file with " +
+                          kUiFontEnvironment + " or the setting \"" + kUiFontSetting +
+                          "\"); texts are not drawn");
   return lookup;
 }
 
@@ -68,7 +69,8 @@ std::unique_ptr<SdfFont> OpenUiFont(const FontSearch& search, Log& log) {
       log.Warning(std::string("UI font: ") + e.what() + "; trying the next font");
     }
   }
-  if (!lookup.candidates.empty()) log.Error("UI font: none of the fonts loads; texts are not drawn");
+  if (!lookup.candidates.empty())
+    log.Error("UI font: none of the fonts loads; texts are not drawn");
   return nullptr;
 }
 

@@ -28,18 +28,21 @@ GlMesh UploadMesh(const Mesh& mesh, bool closed) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                interleaved.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.indices.Id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 6 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindVertexArray(0);
   return out;
 }
 
-const GlMesh* GlMeshCache::Find(MeshShape shape, const std::shared_ptr<const Mesh>& mesh, MeshDetail detail) {
+const GlMesh* GlMeshCache::Find(MeshShape shape, const std::shared_ptr<const Mesh>& mesh,
+                                MeshDetail detail) {
   if (shape == MeshShape::Custom) {
     if (!mesh) return nullptr;
     auto found = custom_.find(mesh.get());

@@ -35,8 +35,8 @@ GLuint Compile(GLenum stage, GlApi api, const std::string& program, std::string_
     const std::string log = InfoLog(shader, false);
     glDeleteShader(shader);
     throw GlError("shader program " + program + ": the " +
-                  (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile (" +
-                  std::string(GlApiName(api)) + "): " + log);
+                  (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                  " shader does not compile (" + std::string(GlApiName(api)) + "): " + log);
   }
   return shader;
 }
@@ -81,9 +81,15 @@ GLint GlProgram::Location(const char* name) {
 
 void GlProgram::Set(const char* name, int value) { glUniform1i(Location(name), value); }
 void GlProgram::Set(const char* name, float value) { glUniform1f(Location(name), value); }
-void GlProgram::Set(const char* name, glm::vec2 value) { glUniform2fv(Location(name), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* name, glm::vec3 value) { glUniform3fv(Location(name), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* name, glm::vec4 value) { glUniform4fv(Location(name), 1, glm::value_ptr(value)); }
+void GlProgram::Set(const char* name, glm::vec2 value) {
+  glUniform2fv(Location(name), 1, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* name, glm::vec3 value) {
+  glUniform3fv(Location(name), 1, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* name, glm::vec4 value) {
+  glUniform4fv(Location(name), 1, glm::value_ptr(value));
+}
 void GlProgram::Set(const char* name, const glm::mat3& value) {
   glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
 }

@@ -3,11 +3,10 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/gl/gl_api.h"
 
@@ -17,7 +16,8 @@ class GlProgram {
  public:
   // Compiles both stages behind the API's version line and links them. Throws GlError with the
   // program's name and the driver's log when either step fails.
-  GlProgram(GlApi api, std::string name, std::string_view vertexSource, std::string_view fragmentSource);
+  GlProgram(GlApi api, std::string name, std::string_view vertexSource,
+            std::string_view fragmentSource);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 
 std::unique_ptr<SdfFont> LoadUiFont(Engine& engine) {
-  return OpenUiFont(DefaultFontSearch(engine.GetPrefs().GetString(kUiFontSetting)), engine.GetLog());
+  return OpenUiFont(DefaultFontSearch(engine.GetPrefs().GetString(kUiFontSetting)),
+                    engine.GetLog());
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ class GlRenderer {
   // Draws the engine's current state into a frame of `width` x `height` pixels.
   void Render(int width, int height);
   // Shows the last frame in the window's framebuffer.
-  void Present(int windowWidth, int windowHeight) const { target_.Present(windowWidth, windowHeight); }
+  void Present(int windowWidth, int windowHeight) const {
+    target_.Present(windowWidth, windowHeight);
+  }
   // The last frame drawn.
   FrameImage ReadFrame() const { return target_.Read(); }
 

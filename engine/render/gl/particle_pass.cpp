@@ -56,13 +56,17 @@ ParticlePass::ParticlePass(GlApi api)
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, centre)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, centre)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, corner)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, corner)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, size)));
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, size)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, colour)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.Id());
   glBindVertexArray(0);
 }
@@ -94,7 +98,8 @@ void ParticlePass::Draw(const DrawList& list) {
   program_.Set("uCameraUp", up);
   program_.Set("uCameraPosition", eye);
   program_.Set("uFogColour", HorizonColour(list.backgroundColour));
-  program_.Set("uFog", glm::vec3(fog_.start, std::max(fog_.end, fog_.start + 0.01f), fog_.strength));
+  program_.Set("uFog",
+               glm::vec3(fog_.start, std::max(fog_.end, fog_.start + 0.01f), fog_.strength));
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -118,15 +123,16 @@ void ParticlePass::Draw(const DrawList& list) {
 void ParticlePass::Upload(const std::vector<const SpriteItem*>& sprites) {
   scratch_.clear();
   scratch_.reserve(sprites.size() * 4);
-  static constexpr glm::vec2 kCorners[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+  static constexpr glm::vec2 kCorners[4] = {
+      {-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
   for (const SpriteItem* sprite : sprites) {
     for (const glm::vec2 corner : kCorners) {
       scratch_.push_back({sprite->position, corner, sprite->size, sprite->colour});
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)),
+               scratch_.data(), GL_STREAM_DRAW);
   if (sprites.size() > indexCapacity_) {
     indexCapacity_ = std::max(sprites.size(), indexCapacity_ * 2);
     std::vector<uint32_t> indices;
@@ -137,8 +143,9 @@ void ParticlePass::Upload(const std::vector<const SpriteItem*>& sprites) {
     }
     glBindVertexArray(vertexArray_.Id());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.Id());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
   }
 }

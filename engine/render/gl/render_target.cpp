@@ -34,7 +34,8 @@ void RenderTarget::Begin(int width, int height) {
     height_ = height;
     Allocate();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? drawFramebuffer_.Id() : resolveFramebuffer_.Id());
+  glBindFramebuffer(GL_FRAMEBUFFER,
+                    samples_ > 0 ? drawFramebuffer_.Id() : resolveFramebuffer_.Id());
   glViewport(0, 0, width_, height_);
 }
 
@@ -47,15 +48,18 @@ void RenderTarget::Allocate() {
   resolveFramebuffer_ = GlFramebuffer::Create();
   resolveColour_ = MakeRenderbuffer(0, GL_RGBA8, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_.Id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour_.Id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            resolveColour_.Id());
 
   if (samples_ > 0) {
     drawFramebuffer_ = GlFramebuffer::Create();
     drawColour_ = MakeRenderbuffer(samples_, GL_RGBA8, width_, height_);
     depth_ = MakeRenderbuffer(samples_, GL_DEPTH24_STENCIL8, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_.Id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_.Id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              drawColour_.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depth_.Id());
     if (Complete(drawFramebuffer_.Id())) return;
     // Some drivers refuse multisampled buffers: draw without.
     drawFramebuffer_.Reset();
@@ -64,7 +68,8 @@ void RenderTarget::Allocate() {
   }
   depth_ = MakeRenderbuffer(0, GL_DEPTH24_STENCIL8, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_.Id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_.Id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            depth_.Id());
   if (!Complete(resolveFramebuffer_.Id())) throw GlError("the frame's framebuffer is not complete");
 }
 
@@ -91,7 +96,8 @@ void RenderTarget::Present(int windowWidth, int windowHeight) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const GLenum filter = sameSize ? GL_NEAREST : GL_LINEAR;
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, filter);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -194,7 +194,8 @@ glm::vec3 HorizonColour(glm::vec4 background) {
 }
 
 ScenePass::ScenePass(GlApi api)
-    : meshProgram_(api, "mesh", kMeshVertex, Join({kFogFunctions, kMeshFragment, kMeshFragmentMain})),
+    : meshProgram_(api, "mesh", kMeshVertex,
+                   Join({kFogFunctions, kMeshFragment, kMeshFragmentMain})),
       patternProgram_(
           api, "patterned mesh", kMeshVertex,
           Join({"#define PATTERNS\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),

@@ -4,10 +4,9 @@
 // top, then the see-through meshes back to front. Distance fog fades far surfaces into the sky's
 // horizon colour.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"

@@ -40,15 +40,19 @@ std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
 
 SdfFont::SdfFont(const std::filesystem::path& file)
     : data_(ReadFontFile(file)), face_(std::make_unique<Face>()) {
-  const auto fail = [&](const std::string& what) { throw std::runtime_error(file.string() + " " + what); };
+  const auto fail = [&](const std::string& what) {
+    throw std::runtime_error(file.string() + " " + what);
+  };
   if (FT_Init_FreeType(&face_->library) != 0) fail("cannot be read: FreeType does not start");
-  if (data_.empty() || FT_New_Memory_Face(face_->library, data_.data(), static_cast<FT_Long>(data_.size()), 0,
-                                          &face_->face) != 0) {
+  if (data_.empty() ||
+      FT_New_Memory_Face(face_->library, data_.data(), static_cast<FT_Long>(data_.size()), 0,
+                         &face_->face) != 0) {
     fail("is not a font");
   }
   FT_Face face = face_->face;
   const int height = face->ascender - face->descender;
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || height <= 0) fail("is not a scalable font");
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || height <= 0)
+    fail("is not a scalable font");
   // Both distance-field renderers (outlines and bitmaps) reach kPadding pixels out.
   FT_Int spread = kPadding;
   FT_Property_Set(face_->library, "sdf", "spread", &spread);
@@ -87,13 +91,15 @@ SdfFont::Glyph SdfFont::Bake(char32_t codepoint) {
   // A glyph larger than the atlas could never be placed: a broken outline, not worth a field.
   const FT_Pos limit = static_cast<FT_Pos>(kAtlasSize - 2 * kPadding) * 64;
   if (slot->metrics.width > limit || slot->metrics.height > limit) return glyph;
-  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0) return glyph;  // a space
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0)
+    return glyph;  // a space
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return glyph;
 
   const FT_Bitmap& bitmap = slot->bitmap;
   const int width = static_cast<int>(bitmap.width);
   const int height = static_cast<int>(bitmap.rows);
-  if (width == 0 || height == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer) return glyph;
+  if (width == 0 || height == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer)
+    return glyph;
   if (penX_ + width > kAtlasSize) {
     penX_ = 0;
     penY_ += rowHeight_ + 1;
@@ -124,8 +130,8 @@ float SdfFont::Kerning(char32_t left, char32_t right) const {
   FT_Face face = face_->face;
   if (!FT_HAS_KERNING(face)) return 0.0f;
   FT_Vector delta{};
-  if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNSCALED,
-                     &delta) != 0) {
+  if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                     FT_KERNING_UNSCALED, &delta) != 0) {
     return 0.0f;
   }
   return static_cast<float>(delta.x) * scale_;

@@ -9,12 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -28,10 +27,10 @@ class SdfFont {
   static constexpr float kDistancePerPixel = (128.0f / kPadding) / 255.0f;
 
   struct Glyph {
-    bool drawn = false;       // false for spaces and glyphs that did not fit
-    glm::vec2 min{0.0f};      // the quad relative to the pen on the baseline, bake pixels
+    bool drawn = false;   // false for spaces and glyphs that did not fit
+    glm::vec2 min{0.0f};  // the quad relative to the pen on the baseline, bake pixels
     glm::vec2 max{0.0f};
-    glm::vec2 uvMin{0.0f};    // in the atlas, 0..1; uvMin at the quad's min corner
+    glm::vec2 uvMin{0.0f};  // in the atlas, 0..1; uvMin at the quad's min corner
     glm::vec2 uvMax{0.0f};
     float advance = 0.0f;
   };

@@ -10,8 +10,15 @@ std::u32string DecodeUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 0;
+    char32_t code = length == 1   ? lead
+                    : length == 2 ? (lead & 0x1F)
+                    : length == 3 ? (lead & 0x0F)
+                                  : (lead & 0x07);
     bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
     for (int k = 1; valid && k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
@@ -46,7 +53,8 @@ float Advance(SdfFont& font, const std::u32string& text) {
 }
 
 // Greedy breaking between words: a word goes to the next line when it would pass `maxWidth`.
-void BreakParagraph(SdfFont& font, const std::u32string& paragraph, float maxWidth, std::vector<Line>& lines) {
+void BreakParagraph(SdfFont& font, const std::u32string& paragraph, float maxWidth,
+                    std::vector<Line>& lines) {
   Line line;
   size_t i = 0;
   while (i <= paragraph.size()) {
@@ -68,7 +76,8 @@ void BreakParagraph(SdfFont& font, const std::u32string& paragraph, float maxWid
 
 }  // namespace
 
-TextBlock LayoutText(SdfFont& font, std::string_view utf8, const TextStyle& style, const PixelRect& rect) {
+TextBlock LayoutText(SdfFont& font, std::string_view utf8, const TextStyle& style,
+                     const PixelRect& rect) {
   TextBlock block;
   const float lineHeight = font.Ascent() - font.Descent();
   if (style.fontSize <= 0.0f || lineHeight <= 0.0f) return block;
@@ -92,7 +101,8 @@ TextBlock LayoutText(SdfFont& font, std::string_view utf8, const TextStyle& styl
   const float step = (lineHeight + font.LineGap()) * scale;
   const float blockHeight = static_cast<float>(lines.size()) * step - font.LineGap() * scale;
   float top = rect.y + rect.height;  // VerticalAlignment::Top
-  if (style.vertical == VerticalAlignment::Middle) top = rect.y + 0.5f * (rect.height + blockHeight);
+  if (style.vertical == VerticalAlignment::Middle)
+    top = rect.y + 0.5f * (rect.height + blockHeight);
   if (style.vertical == VerticalAlignment::Bottom) top = rect.y + blockHeight;
 
   for (size_t l = 0; l < lines.size(); ++l) {

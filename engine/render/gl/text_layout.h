@@ -4,11 +4,10 @@
 // and the block of lines aligned to the top, middle or bottom. A word wider than the rectangle
 // stays whole on its own line. The font size is the height of a line in pixels.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/gl/sdf_font.h"
 #include "engine/ui/pixel_rect.h"
@@ -35,7 +34,8 @@ struct TextStyle {
   VerticalAlignment vertical = VerticalAlignment::Middle;
 };
 
-TextBlock LayoutText(SdfFont& font, std::string_view utf8, const TextStyle& style, const PixelRect& rect);
+TextBlock LayoutText(SdfFont& font, std::string_view utf8, const TextStyle& style,
+                     const PixelRect& rect);
 
 // Code points of a UTF-8 string; a malformed sequence gives U+FFFD and decoding goes on.
 std::u32string DecodeUtf8(std::string_view text);

@@ -153,14 +153,21 @@ void main() {
 
 int ShapeCode(ImageShape shape) {
   switch (shape) {
-    case ImageShape::RoundedRectangle: return 1;
-    case ImageShape::Circle: return 2;
-    case ImageShape::Ring: return 3;
-    case ImageShape::Crosshair: return 4;
-    case ImageShape::Speaker: return 5;
-    case ImageShape::SpeakerOff: return 6;
+    case ImageShape::RoundedRectangle:
+      return 1;
+    case ImageShape::Circle:
+      return 2;
+    case ImageShape::Ring:
+      return 3;
+    case ImageShape::Crosshair:
+      return 4;
+    case ImageShape::Speaker:
+      return 5;
+    case ImageShape::SpeakerOff:
+      return 6;
     case ImageShape::Rectangle:
-    case ImageShape::Sprite: break;  // no sprite images are shipped yet: drawn as its rectangle
+    case ImageShape::Sprite:
+      break;  // no sprite images are shipped yet: drawn as its rectangle
   }
   return 0;
 }
@@ -253,9 +260,11 @@ void UiPass::DrawText(const Text& text) {
                scratch_.data(), GL_STREAM_DRAW);
 
   // Distances in the atlas: one screen pixel is 1 / pixelsPerBakePixel atlas pixels.
-  const float perScreenPixel = SdfFont::kDistancePerPixel / std::max(block.pixelsPerBakePixel, 1e-3f);
+  const float perScreenPixel =
+      SdfFont::kDistancePerPixel / std::max(block.pixelsPerBakePixel, 1e-3f);
   float edge = 0.5f;
-  if (text.Bold()) edge -= 0.6f * SdfFont::kDistancePerPixel;  // the face is bold already: a little more
+  if (text.Bold())
+    edge -= 0.6f * SdfFont::kDistancePerPixel;  // the face is bold already: a little more
   float outlineEdge = edge;
   glm::vec4 outlineColour(glm::vec3(colour), 0.0f);
   if (const auto& outline = text.Outline(); outline && outline->width > 0.0f) {
@@ -280,8 +289,8 @@ void UiPass::UploadAtlas() {
   if (!font_->TakeChanged()) return;
   glBindTexture(GL_TEXTURE_2D, atlas_.Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SdfFont::kAtlasSize, SdfFont::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                  font_->Atlas().data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SdfFont::kAtlasSize, SdfFont::kAtlasSize, GL_RED,
+                  GL_UNSIGNED_BYTE, font_->Atlas().data());
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/anim/animator.h"
 
-#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
-#include "engine/anim/animator.h"
 #include "engine/anim/animator_controller_library.h"
 #include "engine/content/value_loaders.h"
 #include "engine/scene/transform.h"
@@ -159,7 +159,8 @@ TEST_F(AnimatorTest, TracksMoveTransformsFromTheirRestPose) {
 
 TEST_F(AnimatorTest, RotationKeysTurnAsDocumentRotationsDo) {
   evac::test::TempDir dir;
-  std::ofstream(dir.Path() / "Turner.json") << R"({"name": "Turner", "defaultState": "Turned", "states": [
+  std::ofstream(dir.Path() / "Turner.json")
+      << R"({"name": "Turner", "defaultState": "Turned", "states": [
     {"name": "Turned", "length": 1, "tracks": [{"path": "Head", "property": "rotation",
       "keys": [{"time": 0, "value": [30, 60, 20]}]}]}]})";
   engine->GetSystem<engine::AnimatorControllerLibrary>().SetFolder(dir.Path());

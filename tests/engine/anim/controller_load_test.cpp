@@ -33,9 +33,12 @@ TEST(AnimatorControllerLoad, TheGamesControllersHaveWhatItAsksFor) {
     std::vector<std::pair<std::string, AnimatorParameterType>> parameters;
   };
   const Expect expected[] = {
-      {"Runner", {"Idle", "Run", "Die", "Eat", "Jump", "Fall"},
-       {{"Move", AnimatorParameterType::Float}, {"Die", AnimatorParameterType::Trigger},
-        {"Eat", AnimatorParameterType::Trigger}, {"Jump", AnimatorParameterType::Trigger},
+      {"Runner",
+       {"Idle", "Run", "Die", "Eat", "Jump", "Fall"},
+       {{"Move", AnimatorParameterType::Float},
+        {"Die", AnimatorParameterType::Trigger},
+        {"Eat", AnimatorParameterType::Trigger},
+        {"Jump", AnimatorParameterType::Trigger},
         {"Fall", AnimatorParameterType::Trigger}}},
       {"Elevator", {"Closed", "Open"}, {{"Open", AnimatorParameterType::Trigger}}},
       {"Helicopter", {"Idle", "FlyAway"}, {{"FlyAway", AnimatorParameterType::Trigger}}},
@@ -44,15 +47,20 @@ TEST(AnimatorControllerLoad, TheGamesControllersHaveWhatItAsksFor) {
   for (const Expect& e : expected) {
     const auto controller = library.Get(e.name);
     EXPECT_EQ(controller, library.Get(e.name)) << "loaded once and shared";
-    for (const auto& state : e.states) EXPECT_GE(controller->FindState(state), 0) << e.name << " " << state;
+    for (const auto& state : e.states)
+      EXPECT_GE(controller->FindState(state), 0) << e.name << " " << state;
     for (const auto& [name, type] : e.parameters) {
       const int index = controller->FindParameter(name);
       ASSERT_GE(index, 0) << e.name << " " << name;
-      EXPECT_EQ(controller->parameters[static_cast<size_t>(index)].type, type) << e.name << " " << name;
+      EXPECT_EQ(controller->parameters[static_cast<size_t>(index)].type, type)
+          << e.name << " " << name;
     }
   }
   EXPECT_TRUE(library.Get("Gun")->states[0].loop);
-  EXPECT_EQ(library.Get("Elevator")->states[static_cast<size_t>(library.Get("Elevator")->defaultState)].name, "Closed");
+  EXPECT_EQ(library.Get("Elevator")
+                ->states[static_cast<size_t>(library.Get("Elevator")->defaultState)]
+                .name,
+            "Closed");
 }
 
 TEST(AnimatorControllerLoad, BrokenDocumentsNameTheFieldAndTheFault) {
@@ -60,23 +68,33 @@ TEST(AnimatorControllerLoad, BrokenDocumentsNameTheFieldAndTheFault) {
   const std::pair<std::string, std::string> cases[] = {
       {R"({"states": [{"name": "A"}]})", "Test.json: name: missing"},
       {R"({"name": "X", "state": []})", "Test.json: state: unknown field"},
-      {R"({"name": "X", "states": []})", "Test.json: states: a controller needs at least one state"},
-      {R"({"name": "X", "states": [{"name": "A", "lenght": 2}]})", "Test.json: states[0].lenght: unknown field"},
-      {R"({"name": "X", "states": [{"name": "A", "length": 0}]})", "Test.json: states[0].length: must be above 0"},
-      {R"({"name": "X", "states": [{"name": "A", "loop": "yes"}]})", "Test.json: states[0].loop: expected true or false"},
-      {R"({"name": "X", "states": [{"name": "A"}, {"name": "A"}]})", "Test.json: states[1].name: a second state \"A\""},
-      {R"({"name": "X", "defaultState": "C", )" + states + "}", "Test.json: defaultState: no state \"C\""},
+      {R"({"name": "X", "states": []})",
+       "Test.json: states: a controller needs at least one state"},
+      {R"({"name": "X", "states": [{"name": "A", "lenght": 2}]})",
+       "Test.json: states[0].lenght: unknown field"},
+      {R"({"name": "X", "states": [{"name": "A", "length": 0}]})",
+       "Test.json: states[0].length: must be above 0"},
+      {R"({"name": "X", "states": [{"name": "A", "loop": "yes"}]})",
+       "Test.json: states[0].loop: expected true or false"},
+      {R"({"name": "X", "states": [{"name": "A"}, {"name": "A"}]})",
+       "Test.json: states[1].name: a second state \"A\""},
+      {R"({"name": "X", "defaultState": "C", )" + states + "}",
+       "Test.json: defaultState: no state \"C\""},
       {R"({"name": "X", "parameters": [{"name": "P", "type": "double"}], )" + states + "}",
-       "Test.json: parameters[0].type: expected \"float\", \"int\", \"bool\" or \"trigger\", not \"double\""},
-      {R"({"name": "X", )" + states + R"(, "transitions": [{"from": "A", "to": "C", "exitTime": 1}]})",
+       "Test.json: parameters[0].type: expected \"float\", \"int\", \"bool\" or \"trigger\", not "
+       "\"double\""},
+      {R"({"name": "X", )" + states +
+           R"(, "transitions": [{"from": "A", "to": "C", "exitTime": 1}]})",
        "Test.json: transitions[0].to: no state \"C\""},
       {R"({"name": "X", )" + states + R"(, "transitions": [{"from": "A", "to": "B"}]})",
        "Test.json: transitions[0]: needs a condition or an exit time"},
-      {R"({"name": "X", )" + states + R"(, "transitions": [{"from": "Any", "to": "B", "conditions": [{"parameter": "Go"}]}]})",
+      {R"({"name": "X", )" + states +
+           R"(, "transitions": [{"from": "Any", "to": "B", "conditions": [{"parameter": "Go"}]}]})",
        "Test.json: transitions[0].conditions[0].parameter: no parameter \"Go\""},
       {R"({"name": "X", "parameters": [{"name": "Move", "type": "float"}], )" + states +
            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Move", "mode": "equals", "value": 1}]}]})",
-       "Test.json: transitions[0].conditions[0].mode: \"equals\" does not apply to parameter \"Move\""},
+       "Test.json: transitions[0].conditions[0].mode: \"equals\" does not apply to parameter "
+       "\"Move\""},
       {R"({"name": "X", "parameters": [{"name": "Move", "type": "float"}], )" + states +
            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Move", "mode": "greater"}]}]})",
        "Test.json: transitions[0].conditions[0].value: missing"},
@@ -110,7 +128,8 @@ TEST(AnimatorControllerLibrary, ReportsMissingAndBrokenFiles) {
     return "(loaded)";
   };
   EXPECT_EQ(errorOf("Nope"), "Animators/Nope.json: controller: no such controller");
-  EXPECT_EQ(errorOf("Renamed"), "Animators/Renamed.json: name: \"Other\" does not match the file name");
+  EXPECT_EQ(errorOf("Renamed"),
+            "Animators/Renamed.json: name: \"Other\" does not match the file name");
   const std::string broken = errorOf("Broken");
   EXPECT_EQ(broken.rfind("Animators/Broken.json: document: ", 0), 0u) << broken;
   EXPECT_NE(broken.find("line 4, column 1"), std::string::npos) << broken;

@@ -87,7 +87,8 @@ TEST_F(BackgroundPauseTest, WhereTheGameDoesNotAllowItTheBackgroundDoesNotPause)
 TEST_F(BackgroundPauseTest, ChangesAreTracedAndHeardByListeners) {
   std::vector<std::string> trace;
   engine_->GetTrace().AddSink([&](const nlohmann::ordered_json& r) {
-    if (r["type"] == "focus" || r["type"] == "pause") trace.push_back(r["type"].get<std::string>() + " " + r["value"].dump());
+    if (r["type"] == "focus" || r["type"] == "pause")
+      trace.push_back(r["type"].get<std::string>() + " " + r["value"].dump());
   });
   std::vector<bool> heard;
   auto subscription = pause().Subscribe([&] { heard.push_back(engine_->Paused()); });
@@ -99,10 +100,12 @@ TEST_F(BackgroundPauseTest, ChangesAreTracedAndHeardByListeners) {
   subscription->Cancel();
   pause().SetInForeground(true);
 
-  EXPECT_EQ(trace, (std::vector<std::string>{R"(focus "off")", "pause true", "pause false", R"(focus "on")"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{R"(focus "off")", "pause true", "pause false",
+                                             R"(focus "on")"}));
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
   EXPECT_EQ(engine_->GetLog().Count(engine::LogLevel::Error,
-                                    "a background pause listener failed: broken overlay"), 3u);
+                                    "a background pause listener failed: broken overlay"),
+            3u);
 }
 
 }  // namespace

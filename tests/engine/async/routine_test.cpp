@@ -1,6 +1,7 @@
+#include "engine/async/routine.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/async/routine.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/headless_engine.h"
 

@@ -1,13 +1,14 @@
 // The audio service: what plays reaches the trace (and the device, when there is one), in turn
 // through a sound's variants, within its cap of copies; the switch and the background silence it.
 
+#include "engine/audio/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "tests/support/fake_audio_device.h"
 #include "tests/support/headless_engine.h"
 
@@ -24,7 +25,8 @@ engine::SoundRecipe Marker(float value) {
 
 engine::SoundDefinition Sound(std::string name, int maxCopies, int variants = 1) {
   engine::SoundDefinition sound{.name = std::move(name), .maxCopies = maxCopies, .variants = {}};
-  for (int v = 0; v < variants; ++v) sound.variants.push_back(Marker(0.1f * static_cast<float>(v + 1)));
+  for (int v = 0; v < variants; ++v)
+    sound.variants.push_back(Marker(0.1f * static_cast<float>(v + 1)));
   return sound;
 }
 
@@ -60,8 +62,9 @@ TEST_F(AudioTest, EveryPlayIsTracedInOrderWithOrWithoutADevice) {
 TEST_F(AudioTest, ADeviceGetsEverySoundAtItsRateAndVariantsPlayInTurn) {
   audio().Define(Sound("shot", 3, 3));
   audio().Define({.name = "tone", .maxCopies = 1, .variants = {[](int rate) {
-                    return std::vector<float>(static_cast<size_t>(rate / 100), 0.5f);
-                  }}});
+                                                    return std::vector<float>(
+                                                        static_cast<size_t>(rate / 100), 0.5f);
+                                                  }}});
   AttachDevice();  // the fake's rate is 8000
   ASSERT_EQ(device_.sounds.size(), 4u);
   EXPECT_EQ(device_.sounds[3].size(), 80u) << "made at the device's rate";
@@ -82,10 +85,10 @@ TEST_F(AudioTest, OverItsCapASoundCutsItsOldestCopyAndNeverTakesAnotherSoundsVoi
   audio().Play("blast");  // voice 0
   audio().Play("shot");   // voices 1 and 2 are the shot's
   audio().Play("shot");
-  audio().Play("shot");   // both busy: the first copy (voice 1) is cut short
-  audio().Play("shot");   // now voice 2 is the oldest
+  audio().Play("shot");  // both busy: the first copy (voice 1) is cut short
+  audio().Play("shot");  // now voice 2 is the oldest
   device_.Finish(1);
-  audio().Play("shot");   // a finished voice is taken before any is cut
+  audio().Play("shot");  // a finished voice is taken before any is cut
   std::vector<int> voices;
   for (auto& p : device_.plays) voices.push_back(p.voice);
   EXPECT_EQ(voices, (std::vector<int>{0, 1, 2, 1, 2, 1}));
@@ -134,8 +137,8 @@ TEST_F(AudioTest, AnUnknownNameLogsOneErrorAndPlaysNothing) {
 
 TEST_F(AudioTest, BadDefinitionsAreRefused) {
   audio().Define(Sound("shot", 1));
-  const std::vector<engine::SoundDefinition> bad = {
-      Sound("", 1), Sound("shot", 1), Sound("none", 1, 0), Sound("never", 0)};
+  const std::vector<engine::SoundDefinition> bad = {Sound("", 1), Sound("shot", 1),
+                                                    Sound("none", 1, 0), Sound("never", 0)};
   for (const auto& sound : bad) {
     EXPECT_THROW(audio().Define(sound), std::invalid_argument) << "'" << sound.name << "'";
   }
@@ -160,7 +163,8 @@ TEST(AudioSettingTest, TheSwitchIsReadAtStartUp) {
     TempDir data;
     if (c.stored) std::ofstream(data.Path() / "prefs.json") << c.stored;
     HeadlessEngine engine({.dataDir = data.Path()});
-    EXPECT_EQ(engine->GetSystem<engine::Audio>().Enabled(), c.enabled) << (c.stored ? c.stored : "none");
+    EXPECT_EQ(engine->GetSystem<engine::Audio>().Enabled(), c.enabled)
+        << (c.stored ? c.stored : "none");
     EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Warning), c.warnings)
         << (c.stored ? c.stored : "none");
   }
@@ -176,7 +180,8 @@ TEST(AudioSettingTest, TheSwitchSurvivesARestart) {
   auto& audio = engine->GetSystem<engine::Audio>();
   audio.Define(Sound("shot", 1));
   size_t records = 0;
-  engine->GetTrace().AddSink([&](const nlohmann::ordered_json& r) { records += r["type"] == "sound"; });
+  engine->GetTrace().AddSink(
+      [&](const nlohmann::ordered_json& r) { records += r["type"] == "sound"; });
   audio.Play("shot");
   EXPECT_FALSE(audio.Enabled());
   EXPECT_EQ(records, 0u);

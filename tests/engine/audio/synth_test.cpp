@@ -1,5 +1,7 @@
 // The synthesiser and the limiter on the final mix.
 
+#include "engine/audio/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/audio/limiter.h"
-#include "engine/audio/synth.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ using engine::Wave;
 
 float Peak(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX) {
   float peak = 0.0f;
-  for (size_t i = from; i < std::min(to, samples.size()); ++i) peak = std::max(peak, std::abs(samples[i]));
+  for (size_t i = from; i < std::min(to, samples.size()); ++i)
+    peak = std::max(peak, std::abs(samples[i]));
   return peak;
 }
 
@@ -38,14 +40,19 @@ TEST(SynthTest, ASoundHasItsLengthAndPeakAndEndsInSilence) {
 
 TEST(SynthTest, LayersTakeTheirPlaceAndEnvelope) {
   // A layer from 50 ms to 70 ms: silence before and after it.
-  const auto samples = Make({{.wave = Wave::Sine, .start = 0.05f, .length = 0.02f, .pitch = 500.0f}});
+  const auto samples =
+      Make({{.wave = Wave::Sine, .start = 0.05f, .length = 0.02f, .pitch = 500.0f}});
   EXPECT_EQ(Peak(samples, 0, 500), 0.0f);
   EXPECT_GT(Peak(samples, 500, 700), 0.4f);
   EXPECT_EQ(Peak(samples, 700), 0.0f);
 
   // An exponential decay of 10 ms: 30 ms on, the level is about e^-3 of the start.
-  const auto decaying = Make({{.wave = Wave::Square, .length = 0.1f, .attack = 0.0f, .decay = 0.01f,
-                               .release = 0.0f, .pitch = 1000.0f}});
+  const auto decaying = Make({{.wave = Wave::Square,
+                               .length = 0.1f,
+                               .attack = 0.0f,
+                               .decay = 0.01f,
+                               .release = 0.0f,
+                               .pitch = 1000.0f}});
   EXPECT_NEAR(Peak(decaying, 300, 310) / Peak(decaying, 0, 10), std::exp(-3.0f), 0.01f);
 }
 

@@ -1,3 +1,5 @@
+#include "engine/boot/boot.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/boot/boot.h"
 #include "engine/boot/systems.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_system.h"
@@ -57,8 +58,10 @@ TEST(BootTest, LoadsMainThenALevelSceneWhoseCollidersBakeTheNavigationMesh) {
 TEST(BootTest, BadContentStopsStartUpNamingTheFileAndField) {
   evac::test::TempDir dir;
   fs::copy(kFixture, dir.Path(), fs::copy_options::recursive);
-  { std::ofstream(dir.Path() / "Templates/Walker.json") << R"({"name": "Walker",
-    "components": [{"type": "NavAgent", "speed": "fast"}]})"; }
+  {
+    std::ofstream(dir.Path() / "Templates/Walker.json") << R"({"name": "Walker",
+    "components": [{"type": "NavAgent", "speed": "fast"}]})";
+  }
   try {
     BootedEngine booted(dir.Path());
     FAIL() << "a broken template must stop start-up";

@@ -10,7 +10,9 @@ void RegisterTestComponents(engine::ComponentRegistry& registry) {
       .Field("speed", &Mover::speed)
       .Field("kind", &Mover::kind)
       .Field("hand", &Mover::hand);
-  registry.Register<Member>("Member").RequiredField("party", &Member::party).Field("delay", &Member::delay);
+  registry.Register<Member>("Member")
+      .RequiredField("party", &Member::party)
+      .Field("delay", &Member::delay);
   registry.Register<Skins>("Skins")
       .Field("skin", &Skins::skin)
       .Field("rider", &Skins::rider)
@@ -18,12 +20,13 @@ void RegisterTestComponents(engine::ComponentRegistry& registry) {
       .Field("anyMover", &Skins::anyMover)
       .Field("figure", &Skins::figure)
       .Field("tint", &Skins::tint)
-      .Custom("label", [](Skins& skins, const nlohmann::json& value, const engine::FieldContext& ctx) {
-        std::string text;
-        engine::LoadValue(value, ctx, text);
-        if (text.size() > 8) ctx.Fail("a label has at most 8 characters");
-        skins.label = text;
-      });
+      .Custom("label",
+              [](Skins& skins, const nlohmann::json& value, const engine::FieldContext& ctx) {
+                std::string text;
+                engine::LoadValue(value, ctx, text);
+                if (text.size() > 8) ctx.Fail("a label has at most 8 characters");
+                skins.label = text;
+              });
 }
 
 void ContentTest::Write(const std::string& relativePath, const std::string& text) {
@@ -33,7 +36,8 @@ void ContentTest::Write(const std::string& relativePath, const std::string& text
 }
 
 engine::ContentSystem& ContentTest::Open() {
-  if (!std::filesystem::exists(dir_.Path() / "project.json")) Write("project.json", R"({"frameRate": 60})");
+  if (!std::filesystem::exists(dir_.Path() / "project.json"))
+    Write("project.json", R"({"frameRate": 60})");
   auto& content = engine_->GetSystem<engine::ContentSystem>();
   RegisterTestComponents(content.Registry());
   content.Open(dir_.Path());

@@ -29,10 +29,10 @@ TEST(NaturalOrderTest, IsAStrictTotalOrder) {
     const char* b;
     bool less;
   };
-  for (const Case& c :
-       {Case{"a2", "a10", true}, Case{"a10", "a2", false}, Case{"a01", "a1", true}, Case{"a1", "a01", false},
-        Case{"a", "a1", true}, Case{"a1", "a", false}, Case{"a1b", "a1c", true}, Case{"x", "x", false},
-        Case{"B", "a", true}, Case{"a0010", "a9", false}}) {
+  for (const Case& c : {Case{"a2", "a10", true}, Case{"a10", "a2", false}, Case{"a01", "a1", true},
+                        Case{"a1", "a01", false}, Case{"a", "a1", true}, Case{"a1", "a", false},
+                        Case{"a1b", "a1c", true}, Case{"x", "x", false}, Case{"B", "a", true},
+                        Case{"a0010", "a9", false}}) {
     EXPECT_EQ(engine::NaturalLess(c.a, c.b), c.less) << c.a << " < " << c.b;
   }
 }
@@ -59,19 +59,21 @@ TEST_F(ContentTest, RefusesUnsafeAndMissingDocuments) {
   }
   EXPECT_THROW(content.DataDocument("..", "secret"), engine::ContentError);
   EXPECT_THAT([&] { content.DataDocument("Levels", "Nope"); },
-              testing::ThrowsMessage<engine::ContentError>(testing::StrEq("Levels/Nope.json: no such file")));
+              testing::ThrowsMessage<engine::ContentError>(
+                  testing::StrEq("Levels/Nope.json: no such file")));
 }
 
 TEST_F(ContentTest, OpenNeedsAFolderWithAProjectObject) {
   auto& content = engine_->GetSystem<engine::ContentSystem>();
-  EXPECT_THAT(
-      [&] { content.Open(Root() / "nowhere"); },
-      testing::ThrowsMessage<engine::ContentError>(testing::HasSubstr("the content folder does not exist")));
-  EXPECT_THAT([&] { content.Open(Root()); },
-              testing::ThrowsMessage<engine::ContentError>(testing::StrEq("project.json: no such file")));
+  EXPECT_THAT([&] { content.Open(Root() / "nowhere"); },
+              testing::ThrowsMessage<engine::ContentError>(
+                  testing::HasSubstr("the content folder does not exist")));
+  EXPECT_THAT([&] { content.Open(Root()); }, testing::ThrowsMessage<engine::ContentError>(
+                                                 testing::StrEq("project.json: no such file")));
   Write("project.json", "[]");
-  EXPECT_THAT([&] { content.Open(Root()); }, testing::ThrowsMessage<engine::ContentError>(testing::StrEq(
-                                                 "project.json: expected an object, got an array of 0")));
+  EXPECT_THAT([&] { content.Open(Root()); },
+              testing::ThrowsMessage<engine::ContentError>(
+                  testing::StrEq("project.json: expected an object, got an array of 0")));
   EXPECT_FALSE(content.IsOpen());
 }
 
@@ -114,9 +116,10 @@ TEST_F(ContentTest, ReadsDataDocumentsAsRecords) {
   EXPECT_EQ(level.runners[0].position, glm::vec3(1, 0, 2));
   ASSERT_TRUE(level.view);
   EXPECT_EQ(level.view->label, "runner");
-  EXPECT_THAT([&] { content.ReadRecord<Level>("Levels", "Level2"); },
-              testing::ThrowsMessage<engine::ContentError>(testing::StrEq(
-                  "Levels/Level2.json: view: a data document holds no objects to refer to by path")));
+  EXPECT_THAT(
+      [&] { content.ReadRecord<Level>("Levels", "Level2"); },
+      testing::ThrowsMessage<engine::ContentError>(testing::StrEq(
+          "Levels/Level2.json: view: a data document holds no objects to refer to by path")));
 }
 
 TEST_F(ContentTest, TemplateComponentNamesWhatIsMissing) {

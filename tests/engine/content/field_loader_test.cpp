@@ -121,7 +121,8 @@ struct BadValue {
 
 void PrintTo(const BadValue& value, std::ostream* os) { *os << value.json; }
 
-class FieldLoaderErrorTest : public FieldLoaderTest, public ::testing::WithParamInterface<BadValue> {};
+class FieldLoaderErrorTest : public FieldLoaderTest,
+                             public ::testing::WithParamInterface<BadValue> {};
 
 TEST_P(FieldLoaderErrorTest, NamesTheField) {
   try {
@@ -141,12 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "Levels/L1.json: count: 3000000000 is too large (at most 2147483647)"},
         BadValue{R"({"small": -1})", "Levels/L1.json: small: -1 is too small (at least 0)"},
         BadValue{R"({"text": null})", "Levels/L1.json: text: expected a string, got null"},
-        BadValue{R"({"size": [1, "2"]})", "Levels/L1.json: size[1]: expected a number, got a string"},
+        BadValue{R"({"size": [1, "2"]})",
+                 "Levels/L1.json: size[1]: expected a number, got a string"},
         BadValue{R"({"colour": "#ff80"})",
-                 "Levels/L1.json: colour: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"#ff80\""},
-        BadValue{R"({"turn": [0, 0, 0, 0]})", "Levels/L1.json: turn: a rotation quaternion cannot be zero"},
+                 "Levels/L1.json: colour: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got "
+                 "\"#ff80\""},
+        BadValue{R"({"turn": [0, 0, 0, 0]})",
+                 "Levels/L1.json: turn: a rotation quaternion cannot be zero"},
         BadValue{R"({"turn": [0, 0]})",
-                 "Levels/L1.json: turn: expected a quaternion [x, y, z, w] or Euler degrees [x, y, z], got "
+                 "Levels/L1.json: turn: expected a quaternion [x, y, z, w] or Euler degrees [x, y, "
+                 "z], got "
                  "an array of 2"},
         BadValue{R"({"kind": "green"})",
                  "Levels/L1.json: kind: expected a Colour (red, blue), got \"green\""},
@@ -154,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{R"({"numbers": 3})", "Levels/L1.json: numbers: expected an array, got an integer"},
         BadValue{R"({"points": [{"party": 1}, {"position": [0, 0, 0]}]})",
                  "Levels/L1.json: points[1].party: missing required field"},
-        BadValue{R"({"points": [{"party": 1, "colour": 2}]})",
-                 "Levels/L1.json: points[0].colour: unknown field of Point (it has party, position)"},
+        BadValue{
+            R"({"points": [{"party": 1, "colour": 2}]})",
+            "Levels/L1.json: points[0].colour: unknown field of Point (it has party, position)"},
         BadValue{R"([1, 2])", "Levels/L1.json: expected an object, got an array of 2"}),
     [](const auto& info) { return evac::test::ParamName(info.param.json); });
 
@@ -167,7 +173,8 @@ TEST(ComponentRegistryTest, RefusesClashingRegistrations) {
   EXPECT_THROW(registry.RegisterEnum<Kind>("Mover", {{"man", Kind::man}}), std::logic_error);
   auto skins = registry.Register<Skins>("Skins");
   skins.Field("label", &Skins::label);
-  EXPECT_THROW(skins.Field("label", &Skins::label), std::logic_error) << "a field is registered once";
+  EXPECT_THROW(skins.Field("label", &Skins::label), std::logic_error)
+      << "a field is registered once";
 }
 
 TEST(ComponentRegistryTest, UnregisteredEnumIsAProgrammingError) {
@@ -175,7 +182,8 @@ TEST(ComponentRegistryTest, UnregisteredEnumIsAProgrammingError) {
   registry.Register<Mover>("Mover").Field("kind", &Mover::kind);
   const engine::FieldContext ctx(registry, "x.json", "", nullptr);
   Mover mover;
-  EXPECT_THROW(registry.LoadFields(*registry.FindType("Mover"), &mover, nlohmann::json{{"kind", "man"}}, ctx),
+  EXPECT_THROW(registry.LoadFields(*registry.FindType("Mover"), &mover,
+                                   nlohmann::json{{"kind", "man"}}, ctx),
                std::logic_error);
 }
 

@@ -94,7 +94,8 @@ TEST_F(SceneManagerTest, LoadByBuildIndexCompletesInALaterFrame) {
   engine::Scene* street = engine_->FindScene("Street");
   ASSERT_NE(street, nullptr);
   EXPECT_EQ(street->BuildIndex(), 1);
-  EXPECT_EQ(&engine_->ActiveScene(), engine_->FindScene("Main")) << "an additive load keeps the active scene";
+  EXPECT_EQ(&engine_->ActiveScene(), engine_->FindScene("Main"))
+      << "an additive load keeps the active scene";
 
   Ref<Skins> ground = street->Roots()[0]->FindComponent<Skins>();
   SceneObject& car = street->Roots()[1]->GetTransform().Find("Car1")->Owner();
@@ -145,7 +146,8 @@ TEST_F(SceneManagerTest, UnloadByNameCompletesLater) {
   engine_.RunFrames(1);
   Ref<SceneObject> ground(engine_->FindScene("Street")->Roots()[0].get());
   bool sawGroundAlive = false;
-  scenes.AddSceneUnloadingListener([&](engine::Scene&) { sawGroundAlive = static_cast<bool>(ground); });
+  scenes.AddSceneUnloadingListener(
+      [&](engine::Scene&) { sawGroundAlive = static_cast<bool>(ground); });
 
   auto operation = scenes.UnloadScene("Street");
   EXPECT_FALSE(operation->IsDone());
@@ -201,7 +203,8 @@ struct BrokenBuild {
 
 void PrintTo(const BrokenBuild& build, std::ostream* os) { *os << build.json; }
 
-class BrokenBuildTest : public SceneManagerTest, public ::testing::WithParamInterface<BrokenBuild> {};
+class BrokenBuildTest : public SceneManagerTest,
+                        public ::testing::WithParamInterface<BrokenBuild> {};
 
 TEST_P(BrokenBuildTest, NamesTheEntry) {
   Write("build.json", GetParam().json);
@@ -219,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "build.json: scenes[2]: the scene \"Street\" is listed twice"},
         BrokenBuild{R"({"scenes": ["Main", "Tunnel"]})",
                     "build.json: scenes[1]: there is no Scenes/Tunnel.json"},
-        BrokenBuild{R"({"scenes": ["Main", 2]})", "build.json: scenes[1]: expected a string, got an integer"},
+        BrokenBuild{R"({"scenes": ["Main", 2]})",
+                    "build.json: scenes[1]: expected a string, got an integer"},
         BrokenBuild{R"({"scene": ["Main"]})",
                     "build.json: expected {\"scenes\": [\"Main\", ...]}"}),
     [](const auto& info) { return evac::test::ParamName(info.param.json); });

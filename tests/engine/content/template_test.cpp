@@ -100,8 +100,9 @@ TEST_F(TemplateTest, TemplateTreeIsInertAndKeepsItsDocumentValues) {
 
 TEST_F(TemplateTest, OnCreateRunsOnceTheCopyIsPlacedAndItsReferencesExist) {
   auto& content = Open();
-  Ref<Skins> copy = engine::Instantiate(content.TemplateComponent<Skins>("Runner"), glm::vec3(4, 0, 7),
-                                        glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  Ref<Skins> copy =
+      engine::Instantiate(content.TemplateComponent<Skins>("Runner"), glm::vec3(4, 0, 7),
+                          glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
   EXPECT_EQ(copy->creates, 1);
   EXPECT_EQ(copy->skinSeenAtCreate, 2u);
   EXPECT_EQ(copy->positionSeenAtCreate, glm::vec3(4, 0, 7));
@@ -119,15 +120,16 @@ TEST_F(TemplateTest, InstantiateReturnsTheKindOfReferenceItWasGiven) {
   Ref<SceneObject> figure = content.TemplateRoot("Figure");
 
   // Without a placement, the template's local placement under the parent.
-  Ref<Transform> runner = engine::Instantiate(Ref<Transform>(&content.TemplateRoot("Runner")->GetTransform()),
-                                              &parent.GetTransform());
+  Ref<Transform> runner = engine::Instantiate(
+      Ref<Transform>(&content.TemplateRoot("Runner")->GetTransform()), &parent.GetTransform());
   EXPECT_EQ(runner->Parent(), &parent.GetTransform());
   EXPECT_EQ(runner->Position(), glm::vec3(10, 0, 5));
 
-  Ref<SceneObject> object =
-      engine::Instantiate(figure, glm::vec3(0, 0, 3), glm::quat(1, 0, 0, 0), &parent.GetTransform());
+  Ref<SceneObject> object = engine::Instantiate(figure, glm::vec3(0, 0, 3), glm::quat(1, 0, 0, 0),
+                                                &parent.GetTransform());
   EXPECT_EQ(object->Name(), "Figure");
-  EXPECT_EQ(object->GetTransform().Position(), glm::vec3(0, 0, 3)) << "the position is a world position";
+  EXPECT_EQ(object->GetTransform().Position(), glm::vec3(0, 0, 3))
+      << "the position is a world position";
 
   Ref<IMovable> movable =
       engine::Instantiate(figure->FindComponent<IMovable>(), glm::vec3(0), glm::quat(1, 0, 0, 0));
@@ -155,7 +157,8 @@ TEST_F(TemplateTest, TemplateMayReferToItself) {
   Ref<Skins> original = content.TemplateComponent<Skins>("Spawner");
   EXPECT_EQ(original->figure, Ref<SceneObject>(&original->Owner()));
   Ref<Skins> copy = engine::Instantiate(original);
-  EXPECT_EQ(copy->figure, Ref<SceneObject>(&original->Owner())) << "a template reference stays the template";
+  EXPECT_EQ(copy->figure, Ref<SceneObject>(&original->Owner()))
+      << "a template reference stays the template";
 }
 
 TEST_F(TemplateTest, AnOverrideChangesSomeFieldsOfAComponentWithRequiredOnes) {

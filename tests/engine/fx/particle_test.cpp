@@ -122,7 +122,8 @@ TEST_F(ParticleTest, ParticlesFlyAlongTheForwardConeUnderGravity) {
   fx.gravity = glm::vec3(0.0f);
   fx.Emit(200);
   for (const auto& particle : fx.Particles()) {
-    const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(particle.velocity), glm::vec3(1, 0, 0))));
+    const float angle =
+        glm::degrees(std::acos(glm::dot(glm::normalize(particle.velocity), glm::vec3(1, 0, 0))));
     EXPECT_LE(angle, 30.01f);
     EXPECT_NEAR(glm::length(particle.velocity), 4.0f, 1e-4f);
   }
@@ -182,7 +183,8 @@ std::vector<glm::vec3> Spray(uint32_t engineSeed, int systems) {
   options.seed = engineSeed;
   HeadlessEngine engine(options);
   engine::ParticleSystem* fx = nullptr;
-  for (int i = 0; i < systems; ++i) fx = &engine.Create("Fx").AddComponent<engine::ParticleSystem>();
+  for (int i = 0; i < systems; ++i)
+    fx = &engine.Create("Fx").AddComponent<engine::ParticleSystem>();
   fx->rateOverTime = 0.0f;
   fx->coneAngle = 60.0f;
   fx->Emit(5);

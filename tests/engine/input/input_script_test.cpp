@@ -1,10 +1,11 @@
+#include "engine/input/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/async/routine.h"
 #include "engine/input/input.h"
-#include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
 #include "tests/support/headless_engine.h"
 
@@ -81,7 +82,8 @@ TEST(InputScriptTest, LoadingNamesTheFile) {
     engine::LoadInputScript(file);
     ADD_FAILURE();
   } catch (const engine::InputScriptError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(file.string() + ":2: unknown command", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind(file.string() + ":2: unknown command", 0), 0u)
+        << e.what();
   }
   EXPECT_THROW(engine::LoadInputScript(dir.Path() / "missing.script"), engine::InputScriptError);
 }

@@ -1,6 +1,7 @@
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "tests/support/headless_engine.h"
 
 namespace {
@@ -55,11 +56,8 @@ TEST_F(InputTest, QuickPressAndReleaseStillGiveADownFrameAndAnUpFrame) {
   In().Up(0);
   const bool expected[][3] = {
       // down, held, up
-      {true, true, false},
-      {false, false, true},
-      {true, true, false},
-      {false, false, true},
-      {false, false, false},
+      {true, true, false},  {false, false, true},  {true, true, false},
+      {false, false, true}, {false, false, false},
   };
   for (const auto& frame : expected) {
     Frame();

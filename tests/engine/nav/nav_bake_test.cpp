@@ -39,8 +39,10 @@ TEST_P(ObstacleCutTest, LeavesNothingWalkableOnOrInItAndKeepsTheRadiusClear) {
   // cell of rasterisation slack).
   const auto nearest = nav.SamplePosition({0, 0, 0}, 4.0f);
   ASSERT_TRUE(nearest);
-  const glm::vec3 local = glm::inverse(glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0))) * *nearest;
-  const float outside = std::max(std::abs(local.x) - c.size.x * 0.5f, std::abs(local.z) - c.size.z * 0.5f);
+  const glm::vec3 local =
+      glm::inverse(glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0))) * *nearest;
+  const float outside =
+      std::max(std::abs(local.x) - c.size.x * 0.5f, std::abs(local.z) - c.size.z * 0.5f);
   EXPECT_GE(outside, 0.3f - 0.15f);
   EXPECT_NEAR(nearest->y, 0.0f, 0.06f);
 }
@@ -53,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ObstacleCutTest,
 
 struct SurfaceCase {
   const char* name;
-  bool mesh;       // a two-triangle plane, else a walkable box
-  bool flipped;    // plane wound the other way / box mirrored along x
+  bool mesh;     // a two-triangle plane, else a walkable box
+  bool flipped;  // plane wound the other way / box mirrored along x
 };
 
 void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
@@ -75,7 +77,8 @@ TEST_P(WalkableSurfaceTest, UpwardFacesAreWalkableWhateverTheWinding) {
     geometry.AddMesh(v, c.flipped ? cw : ccw, glm::mat4(1.0f), NavArea::Walkable);
   } else {
     top = 3.0f;
-    const glm::mat4 toWorld = glm::scale(glm::mat4(1.0f), glm::vec3(c.flipped ? -1.0f : 1.0f, 1.0f, 1.0f));
+    const glm::mat4 toWorld =
+        glm::scale(glm::mat4(1.0f), glm::vec3(c.flipped ? -1.0f : 1.0f, 1.0f, 1.0f));
     geometry.AddBox(toWorld, {0, 1.5f, 0}, {10, 3, 10}, NavArea::Walkable);
   }
   ASSERT_TRUE(nav.BakeGeometry("surface", geometry).ok);
@@ -170,16 +173,18 @@ TEST_P(BadBakeTest, FailsWithOneErrorLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, BadBakeTest,
-    testing::Values(
-        BadBakeCase{"Nothing", [](NavGeometryBuilder&) {}},
-        BadBakeCase{"OnlyObstacles",
-                    [](NavGeometryBuilder& g) { navtest::AddObstacle(g, {0, 0, 0}, {4, 2, 4}); }},
-        BadBakeCase{"TooSteep",
-                    [](NavGeometryBuilder& g) {
-                      g.AddTriangle({0, 0, 0}, {0, 10, 5}, {5, 10, 5}, NavArea::Walkable);
-                    }},
-        BadBakeCase{"TooSmallForAnAgent",
-                    [](NavGeometryBuilder& g) { navtest::AddGround(g, 0.4f, 0.4f); }}),
+    testing::Values(BadBakeCase{"Nothing", [](NavGeometryBuilder&) {}},
+                    BadBakeCase{"OnlyObstacles",
+                                [](NavGeometryBuilder& g) {
+                                  navtest::AddObstacle(g, {0, 0, 0}, {4, 2, 4});
+                                }},
+                    BadBakeCase{
+                        "TooSteep",
+                        [](NavGeometryBuilder& g) {
+                          g.AddTriangle({0, 0, 0}, {0, 10, 5}, {5, 10, 5}, NavArea::Walkable);
+                        }},
+                    BadBakeCase{"TooSmallForAnAgent",
+                                [](NavGeometryBuilder& g) { navtest::AddGround(g, 0.4f, 0.4f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavBakeErrorTest, ABrokenSourceIsLeftOutAndNamed) {

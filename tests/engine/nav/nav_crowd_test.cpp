@@ -35,7 +35,8 @@ Chase StartChase(evac::test::HeadlessEngine& engine, int runnerCount, int chaser
   chase.victim = chase.runners.back();  // one of the hindmost
   for (int i = 0; i < chaserCount; ++i) {
     const glm::vec3 start(-2.5f + static_cast<float>(i % 6), 0, -44.0f - static_cast<float>(i / 6));
-    NavAgent& chaser = navtest::SpawnAgent(engine, "Zombie" + std::to_string(i), start, 3.5f * 1.3f);
+    NavAgent& chaser =
+        navtest::SpawnAgent(engine, "Zombie" + std::to_string(i), start, 3.5f * 1.3f);
     chaser.Owner().AddComponent<navtest::Chaser>(chase.victim->GetTransform());
     chase.chasers.push_back(&chaser);
   }
@@ -89,14 +90,16 @@ TEST(NavCrowdScaleTest, AThousandAgentsAllGetMoving) {
   for (int i = 0; i < 1000; ++i) {
     const bool runner = i < 250;
     const int k = runner ? i : i - 250;
-    const glm::vec3 start(-13.5f + static_cast<float>(k % 28), 0,
-                          runner ? 10.0f + static_cast<float>(k / 28) : -5.0f - static_cast<float>(k / 28) * 1.2f);
+    const glm::vec3 start(
+        -13.5f + static_cast<float>(k % 28), 0,
+        runner ? 10.0f + static_cast<float>(k / 28) : -5.0f - static_cast<float>(k / 28) * 1.2f);
     NavAgent& agent = navtest::SpawnAgent(engine, "Agent" + std::to_string(i), start);
     if (runner) {
       agent.SetDestination({start.x, 0, 95});
     } else {
       agent.speed = 4.5f;
-      agent.Owner().AddComponent<navtest::Chaser>(agents[static_cast<size_t>(k % 250)]->GetTransform());
+      agent.Owner().AddComponent<navtest::Chaser>(
+          agents[static_cast<size_t>(k % 250)]->GetTransform());
     }
     agents.push_back(&agent);
     starts.push_back(start);

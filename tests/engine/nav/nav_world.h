@@ -49,6 +49,8 @@ class Chaser : public engine::Component {
   engine::Ref<engine::Transform> target_;
 };
 
-inline float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+inline float Distance2D(glm::vec3 a, glm::vec3 b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace navtest

@@ -52,7 +52,8 @@ TEST_F(ContactTest, ARunnerEntersATriggerOnceAndBothSidesAreTold) {
     MoveTo(runner, {0, 0, z});
     engine_.RunFrames(1);
   }
-  EXPECT_THAT(TakeLines(), UnorderedElementsAre("Trigger trigger:Runner", "Runner trigger:Trigger"));
+  EXPECT_THAT(TakeLines(),
+              UnorderedElementsAre("Trigger trigger:Runner", "Runner trigger:Trigger"));
 }
 
 // A crowd on the street: kinematic bodies and solid static colliders cannot move one another and
@@ -112,8 +113,8 @@ TEST_F(ContactTest, AColliderOnAChildTellsItsOwnObjectAndTheBodysObject) {
   Log(far);
   Log(runner);
   engine_.RunFrames(2);
-  EXPECT_THAT(TakeLines(),
-              UnorderedElementsAre("Shell contact:Runner", "Ball contact:Runner", "Runner contact:Ball"));
+  EXPECT_THAT(TakeLines(), UnorderedElementsAre("Shell contact:Runner", "Ball contact:Runner",
+                                                "Runner contact:Ball"));
 }
 
 // Destroys the other side and switches its own collider off in its callback.
@@ -180,11 +181,13 @@ TEST_F(ContactTest, AReleasedBallFallsRollsAndHitsAKinematicCapsule) {
   body.AddVelocityChange({0, -3, 0});
   body.AddAngularVelocityChange({-5.5f, 0, 0});
   EXPECT_FLOAT_EQ(body.Velocity().y, -3.0f);
-  auto hitCapsule = [&] { return testing::Value(lines_, testing::Contains("Capsule contact:Ball")); };
+  auto hitCapsule = [&] {
+    return testing::Value(lines_, testing::Contains("Capsule contact:Ball"));
+  };
   for (int frame = 0; frame < 600 && !hitCapsule(); ++frame) engine_.RunFrames(1);
 
   EXPECT_THAT(TakeLines(), testing::IsSupersetOf({"Ball contact:Ground", "Capsule contact:Ball",
-                                                   "Ball contact:Capsule"}));
+                                                  "Ball contact:Capsule"}));
   EXPECT_LT(ball.GetTransform().Position().z, -2.5f);
   EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
 }
@@ -224,7 +227,8 @@ glm::vec3 RollBall() {
   ground.AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
   for (int i = 0; i < 5; ++i) {
     auto& pin = engine.Create("Pin");
-    pin.GetTransform().SetPosition({0.3f * static_cast<float>(i % 2), 0.5f, -2.0f - static_cast<float>(i)});
+    pin.GetTransform().SetPosition(
+        {0.3f * static_cast<float>(i % 2), 0.5f, -2.0f - static_cast<float>(i)});
     pin.AddComponent<engine::CapsuleCollider>();
     pin.AddComponent<engine::Rigidbody>();
   }
@@ -251,7 +255,7 @@ TEST(ContactTrackerTest, APairBeginsAtMostOncePerFrameAndAgainAfterSeparating) {
 
   tracker.BeginFrame();
   EXPECT_THAT(tracker.Update({ab, ab}), ElementsAre(ab));
-  EXPECT_THAT(tracker.Update({}), IsEmpty());        // separated within the frame
+  EXPECT_THAT(tracker.Update({}), IsEmpty());              // separated within the frame
   EXPECT_THAT(tracker.Update({ab, ac}), ElementsAre(ac));  // ab began this frame already
 
   tracker.BeginFrame();

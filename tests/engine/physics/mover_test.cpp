@@ -97,7 +97,8 @@ TEST_F(MoverTest, ARunnerFallsOffTheEndOfAPlatform) {
 
   while (!runner.fall && transform.Position().z < 20.0f) {
     engine_.RunFrames(1);
-    EXPECT_NEAR(transform.Position().y, 0.05f, 1e-3f) << "on the platform at z " << transform.Position().z;
+    EXPECT_NEAR(transform.Position().y, 0.05f, 1e-3f)
+        << "on the platform at z " << transform.Position().z;
   }
   ASSERT_TRUE(runner.fall);
   EXPECT_NEAR(runner.fellAtZ, 4.4f, 0.1f);  // the probe, 0.6 ahead, left the edge

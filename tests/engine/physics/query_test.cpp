@@ -60,7 +60,9 @@ TEST_F(QueryTest, ABodysCollidersFollowTheirOwnMovesAndScales) {
   SceneObject& arm = Object("Arm", {1, 0, 0}, &prop.GetTransform());
   arm.AddComponent<engine::SphereCollider>();
   engine_.RunFrames(1);
-  const auto distanceAlongZ = [&](float x) { return Physics().Raycast({x, 0, 0}, {0, 0, 1})->distance; };
+  const auto distanceAlongZ = [&](float x) {
+    return Physics().Raycast({x, 0, 0}, {0, 0, 1})->distance;
+  };
   ASSERT_NEAR(distanceAlongZ(1), 4.5f, 1e-3f);
 
   arm.GetTransform().SetLocalPosition({1, 0, 5});
@@ -85,7 +87,8 @@ TEST_F(QueryTest, RaysAndOverlapsFollowLayersAndTheTriggerSetting) {
   Box("Hidden", {0, 0, 6}, {2, 2, 0.2f}).SetLayer(3);
   Box("Wall", {0, 0, 9}, {2, 2, 0.2f});
   auto nearest = [&](std::optional<uint32_t> mask, std::optional<bool> triggers) {
-    auto hit = Physics().Raycast({0, 0, 0}, {0, 0, 1}, engine::PhysicsWorld::kInfinity, mask, triggers);
+    auto hit =
+        Physics().Raycast({0, 0, 0}, {0, 0, 1}, engine::PhysicsWorld::kInfinity, mask, triggers);
     return hit ? hit->object->Name() : std::string("none");
   };
   EXPECT_EQ(nearest(std::nullopt, std::nullopt), "Wall");
@@ -95,8 +98,9 @@ TEST_F(QueryTest, RaysAndOverlapsFollowLayersAndTheTriggerSetting) {
 
   EXPECT_THAT(Names(Physics().OverlapSphere({0, 0, 6}, 5)), ElementsAre("Hidden", "Wall"));
   EXPECT_THAT(Names(Physics().OverlapSphere({0, 0, 6}, 5, engine::kAllLayers, true)),
-            ElementsAre("Volume", "Hidden", "Wall"));
-  EXPECT_THAT(Names(Physics().OverlapSphere({0, 0, 6}, 5, engine::LayerBit(0))), ElementsAre("Wall"));
+              ElementsAre("Volume", "Hidden", "Wall"));
+  EXPECT_THAT(Names(Physics().OverlapSphere({0, 0, 6}, 5, engine::LayerBit(0))),
+              ElementsAre("Wall"));
 
   settings.queriesHitTriggers = true;
   Physics().Configure(settings);

@@ -1,16 +1,16 @@
 // The windowed loop under SDL's offscreen driver: it runs frames, stops when asked or when the
 // time is up, and writes the last frame.
 
-#include <gtest/gtest.h>
+#include "engine/platform/sdl/run_windowed.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/audio/audio.h"
 #include "engine/boot/systems.h"
 #include "engine/platform/sdl/offscreen_capture.h"
-#include "engine/platform/sdl/run_windowed.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"

@@ -1,13 +1,13 @@
 // SDL events pushed onto SDL's queue come out of the input system as pointer state.
 
-#include <gtest/gtest.h>
+#include "engine/platform/sdl/sdl_event_source.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/platform/sdl/sdl_event_source.h"
 #include "tests/support/headless_engine.h"
 
 namespace {

@@ -1,9 +1,10 @@
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/transform.h"
 #include "tests/support/headless_engine.h"

@@ -1,11 +1,11 @@
 // Grouping a draw list into instanced batches.
 
+#include "engine/render/draw_batches.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
-
-#include "engine/render/draw_batches.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ std::shared_ptr<Material> Paint(glm::vec4 colour, const char* name = "") {
   return material;
 }
 
-DrawItem Item(MeshShape shape, glm::vec3 at, std::shared_ptr<const Material> material, float size = 1.0f) {
+DrawItem Item(MeshShape shape, glm::vec3 at, std::shared_ptr<const Material> material,
+              float size = 1.0f) {
   DrawItem item;
   item.shape = shape;
   item.world = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(size));
@@ -35,8 +36,8 @@ TEST(DrawBatchesTest, ItemsOfOneMeshLookAndWindingShareABatchNearestFirst) {
   const auto blue = Paint({0, 0, 1, 1});
   engine::DrawList list;
   list.cameraPosition = {0, 0, 0};
-  list.items = {Item(MeshShape::Box, {0, 0, 30}, red),   Item(MeshShape::Box, {0, 0, 10}, alsoRed),
-                Item(MeshShape::Box, {0, 0, 5}, blue),   Item(MeshShape::Sphere, {0, 0, 20}, red),
+  list.items = {Item(MeshShape::Box, {0, 0, 30}, red), Item(MeshShape::Box, {0, 0, 10}, alsoRed),
+                Item(MeshShape::Box, {0, 0, 5}, blue), Item(MeshShape::Sphere, {0, 0, 20}, red),
                 Item(MeshShape::Box, {0, 0, 40}, nullptr)};
   list.items.push_back(Item(MeshShape::Box, {0, 0, 2}, red));
   list.items.back().world = glm::scale(list.items.back().world, {-1, 1, 1});  // mirrored
@@ -49,7 +50,8 @@ TEST(DrawBatchesTest, ItemsOfOneMeshLookAndWindingShareABatchNearestFirst) {
   EXPECT_TRUE(batches.transparent.empty());
   EXPECT_EQ(batches.instances.size(), list.items.size());
 
-  // Batches nearest first: the mirrored box (2), blue (5), red boxes (10), sphere (20), default (40).
+  // Batches nearest first: the mirrored box (2), blue (5), red boxes (10), sphere (20), default
+  // (40).
   EXPECT_TRUE(batches.opaque[0].mirrored);
   EXPECT_EQ(batches.opaque[1].material, blue.get());
   const engine::DrawBatch& reds = batches.opaque[2];
@@ -66,7 +68,8 @@ TEST(DrawBatchesTest, SeeThroughItemsStayAloneFarthestFirstAndSmallRoundShapesGe
   const auto skin = Paint({1, 0.8f, 0.6f, 1});
   engine::DrawList list;
   list.items = {Item(MeshShape::Box, {0, 0, 5}, glass), Item(MeshShape::Box, {0, 0, 9}, glass),
-                Item(MeshShape::Sphere, {0, 0, 3}, skin, 0.3f), Item(MeshShape::Sphere, {0, 0, 4}, skin, 3.0f)};
+                Item(MeshShape::Sphere, {0, 0, 3}, skin, 0.3f),
+                Item(MeshShape::Sphere, {0, 0, 4}, skin, 3.0f)};
   DrawBatches batches;
   batches.Build(list, Material{});
 

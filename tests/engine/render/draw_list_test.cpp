@@ -1,8 +1,9 @@
+#include "engine/render/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/figure_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -49,8 +50,8 @@ TEST_F(DrawListTest, MeshSizeAndCentreShapeThePrimitiveInTheObjectsSpace) {
   wall.center = {0.0f, 1.0f, 0.0f};
 
   const glm::mat4 world = engine::BuildDrawList(*engine).items.at(0).world;
-  const glm::vec3 top = world * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f);     // the top face's centre
-  const glm::vec3 end = world * glm::vec4(0.5f, 0.0f, 0.0f, 1.0f);     // one end, turned to -Z
+  const glm::vec3 top = world * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f);  // the top face's centre
+  const glm::vec3 end = world * glm::vec4(0.5f, 0.0f, 0.0f, 1.0f);  // one end, turned to -Z
   EXPECT_NEAR(top.y, 2.0f, 1e-5f);
   EXPECT_NEAR(end.x, 10.0f, 1e-5f);
   EXPECT_NEAR(end.z, -2.0f, 1e-5f);

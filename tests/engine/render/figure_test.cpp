@@ -9,8 +9,8 @@
 
 namespace {
 
-using evac::test::HeadlessEngine;
 using engine::FigurePartId;
+using evac::test::HeadlessEngine;
 
 glm::vec3 Centre(const std::vector<engine::FigurePart>& parts, FigurePartId id) {
   return glm::vec3(parts[static_cast<size_t>(id)].local * glm::vec4(0, 0, 0, 1));
@@ -90,8 +90,10 @@ TEST_F(FigureTest, FeetStayOnTheGround) {
 TEST_F(FigureTest, ZombiesHoldTheirArmsForward) {
   engine::FigureAnimation idle;
   for (FigurePartId forearm : {FigurePartId::ForearmLeft, FigurePartId::ForearmRight}) {
-    const glm::vec3 zombie = Centre(engine::PoseFigure(engine::BodyStyle::Zombie, 1.8f, idle), forearm);
-    const glm::vec3 civilian = Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, idle), forearm);
+    const glm::vec3 zombie =
+        Centre(engine::PoseFigure(engine::BodyStyle::Zombie, 1.8f, idle), forearm);
+    const glm::vec3 civilian =
+        Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, idle), forearm);
     EXPECT_GT(zombie.z, 0.35f);
     EXPECT_GT(zombie.y, civilian.y + 0.15f);
     EXPECT_LT(std::abs(civilian.z), 0.1f);
@@ -108,17 +110,21 @@ TEST_F(FigureTest, RunStylesDifferAndTheCycleMoves) {
   };
   // A quarter cycle apart, the leading leg has changed.
   EXPECT_GT(glm::length(Centre(pose(1, 0.0f), FigurePartId::ShinLeft) -
-                        Centre(pose(1, 0.25f), FigurePartId::ShinLeft)), 0.1f);
+                        Centre(pose(1, 0.25f), FigurePartId::ShinLeft)),
+            0.1f);
   // Hunched runs with the head lower than upright.
-  EXPECT_LT(Centre(pose(2, 0.0f), FigurePartId::Head).y + 0.05f, Centre(pose(1, 0.0f), FigurePartId::Head).y);
+  EXPECT_LT(Centre(pose(2, 0.0f), FigurePartId::Head).y + 0.05f,
+            Centre(pose(1, 0.0f), FigurePartId::Head).y);
   // Lurching leans sideways part of the cycle.
   EXPECT_GT(std::abs(Centre(pose(3, 0.25f), FigurePartId::Head).x), 0.05f);
 }
 
 TEST_F(FigureTest, HeightScalesTheFigure) {
   engine::FigureAnimation idle;
-  const float tall = Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, idle), FigurePartId::Head).y;
-  const float small = Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 0.9f, idle), FigurePartId::Head).y;
+  const float tall =
+      Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, idle), FigurePartId::Head).y;
+  const float small =
+      Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 0.9f, idle), FigurePartId::Head).y;
   EXPECT_NEAR(small, tall * 0.5f, 1e-4f);
 }
 
@@ -132,9 +138,11 @@ TEST_F(FigureTest, CrossFadeStartsFromThePreviousPose) {
   const auto b = engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, idle);
   EXPECT_LT(glm::length(Centre(a, FigurePartId::Head) - Centre(b, FigurePartId::Head)), 1e-5f);
   fade.weight = 0.5f;
-  const float half = Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, fade), FigurePartId::Head).y;
+  const float half =
+      Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, fade), FigurePartId::Head).y;
   fade.weight = 1.0f;
-  const float full = Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, fade), FigurePartId::Head).y;
+  const float full =
+      Centre(engine::PoseFigure(engine::BodyStyle::Civilian, 1.8f, fade), FigurePartId::Head).y;
   EXPECT_LT(half, Centre(b, FigurePartId::Head).y);
   EXPECT_GT(half, full);
 }

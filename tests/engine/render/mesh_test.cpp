@@ -1,18 +1,20 @@
+#include "engine/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include <nlohmann/json.hpp>
 
 namespace {
 
 using engine::MeshShape;
 
 TEST(PrimitiveMesh, FitsTheUnitCubeWithUnitNormalsAndOutwardWinding) {
-  for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
-                          MeshShape::Cone, MeshShape::Plane, MeshShape::Quad}) {
+  for (MeshShape shape :
+       {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone,
+        MeshShape::Plane, MeshShape::Quad}) {
     for (engine::MeshDetail detail : {engine::MeshDetail::Full, engine::MeshDetail::Small}) {
       const bool small = detail == engine::MeshDetail::Small;
       SCOPED_TRACE(std::string(engine::MeshShapeName(shape)) + (small ? " small" : ""));
@@ -28,9 +30,11 @@ TEST(PrimitiveMesh, FitsTheUnitCubeWithUnitNormalsAndOutwardWinding) {
       for (const glm::vec3& n : mesh.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
       // Counter-clockwise from outside; with left-handed axes the edges' cross product points in.
       for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-        const glm::vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]];
+        const glm::vec3 a = mesh.positions[mesh.indices[i]],
+                        b = mesh.positions[mesh.indices[i + 1]];
         const glm::vec3 c = mesh.positions[mesh.indices[i + 2]];
-        const glm::vec3 outward = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] +
+        const glm::vec3 outward = mesh.normals[mesh.indices[i]] +
+                                  mesh.normals[mesh.indices[i + 1]] +
                                   mesh.normals[mesh.indices[i + 2]];
         const glm::vec3 cross = glm::cross(b - a, c - a);
         ASSERT_GT(glm::length(cross), 1e-7f) << "degenerate triangle " << i / 3;
@@ -41,7 +45,8 @@ TEST(PrimitiveMesh, FitsTheUnitCubeWithUnitNormalsAndOutwardWinding) {
 }
 
 TEST(PrimitiveMesh, SmallRoundShapesHaveFewerTriangles) {
-  for (MeshShape shape : {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone}) {
+  for (MeshShape shape :
+       {MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone}) {
     EXPECT_LT(engine::BuildPrimitiveMesh(shape, engine::MeshDetail::Small).TriangleCount() * 2,
               engine::BuildPrimitiveMesh(shape).TriangleCount() + 1)
         << engine::MeshShapeName(shape);
@@ -79,7 +84,8 @@ TEST(CustomMesh, ValidateNamesTheProblem) {
 
 TEST(MaterialLoad, ReadsFieldsAndNamesBadOnes) {
   const auto material = engine::Material::Load(
-      nlohmann::json::parse(R"({"baseColour": [0.5, 0.2, 0.1], "unlit": true, "pattern": "Stripes"})"),
+      nlohmann::json::parse(
+          R"({"baseColour": [0.5, 0.2, 0.1], "unlit": true, "pattern": "Stripes"})"),
       "Dead.json");
   EXPECT_EQ(material->baseColour, glm::vec4(0.5f, 0.2f, 0.1f, 1.0f));
   EXPECT_TRUE(material->unlit);
@@ -89,7 +95,8 @@ TEST(MaterialLoad, ReadsFieldsAndNamesBadOnes) {
       {R"({"colour": [1, 1, 1]})", "Dead.json: colour: unknown field"},
       {R"({"baseColour": [1, 1]})", "Dead.json: baseColour: expected an array of 3 to 4 numbers"},
       {R"({"unlit": 1})", "Dead.json: unlit: expected true or false"},
-      {R"({"pattern": "Dots"})", "Dead.json: pattern: expected \"None\", \"Checker\" or \"Stripes\""},
+      {R"({"pattern": "Dots"})",
+       "Dead.json: pattern: expected \"None\", \"Checker\" or \"Stripes\""},
       {R"({"patternScale": 0})", "Dead.json: patternScale: must be above 0"},
   };
   for (const auto& [text, message] : broken) {

@@ -1,3 +1,5 @@
+#include "engine/render/virtual_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
-#include "engine/render/virtual_camera.h"
 #include "engine/scene/transform.h"
 #include "tests/support/headless_engine.h"
 

@@ -1,14 +1,13 @@
 // Where blob shadows land, computed from a draw list alone.
 
+#include "engine/render/gl/blob_shadows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-
 #include <glm/gtc/matrix_transform.hpp>
-
-#include "engine/render/gl/blob_shadows.h"
+#include <iterator>
 
 namespace {
 
@@ -50,7 +49,8 @@ TEST(BlobShadowsTest, PropsCastOntoTheSurfaceBelowAndFadeWithHeight) {
 TEST(BlobShadowsTest, AFigureCastsOneBlobAndLandsOnTheNearestSurface) {
   engine::DrawList list = Street();
   list.items.push_back(BoxItem({0, 1.0f, 10}, {3, 2, 3}, 1));  // a roof 2 units up
-  for (int part = 0; part < 3; ++part) list.items.push_back(BoxItem({0, 2.5f + part * 0.5f, 10}, {0.4f, 0.5f, 0.3f}, 7));
+  for (int part = 0; part < 3; ++part)
+    list.items.push_back(BoxItem({0, 2.5f + part * 0.5f, 10}, {0.4f, 0.5f, 0.3f}, 7));
   const auto blobs = engine::FindBlobShadows(list);
   ASSERT_EQ(blobs.size(), 2u);  // the roof block on the road, and the figure on the roof
   EXPECT_EQ(blobs[1].source, 7);
@@ -61,18 +61,19 @@ TEST(BlobShadowsTest, AFigureCastsOneBlobAndLandsOnTheNearestSurface) {
 // caster finds the nearest surface under its own spot, wherever it stands.
 TEST(BlobShadowsTest, EveryCasterOfACrowdLandsOnTheSurfaceUnderIt) {
   engine::DrawList list = Street();
-  list.items.push_back(BoxItem({0, 1.0f, 40}, {12, 2, 20}, 1));  // a deck, top at y = 2
-  list.items.push_back(BoxItem({0, -0.5f, 80}, {12, 1, 20}, 2)); // more road past the end
+  list.items.push_back(BoxItem({0, 1.0f, 40}, {12, 2, 20}, 1));   // a deck, top at y = 2
+  list.items.push_back(BoxItem({0, -0.5f, 80}, {12, 1, 20}, 2));  // more road past the end
   int source = 10;
-  for (int z = -20; z <= 45; z += 5) list.items.push_back(BoxItem({4, 0.25f, float(z)}, {1, 0.5f, 1}, source++));
+  for (int z = -20; z <= 45; z += 5)
+    list.items.push_back(BoxItem({4, 0.25f, float(z)}, {1, 0.5f, 1}, source++));
   struct Runner {
     glm::vec3 at;
     float surface;  // the blob's height; NaN: no blob
   };
   const Runner runners[] = {
-      {{-3, 0.5f, 0}, 0.0f},   {{4, 1.0f, 10}, 0.5f},   // on the road; on a crate
-      {{0, 2.5f, 40}, 2.0f},   {{-5, 2.5f, 31}, 2.0f},  // on the deck, near its edge
-      {{0, 0.5f, 75}, 0.0f},   {{0, 0.5f, 200}, NAN},   // past the end; off every surface
+      {{-3, 0.5f, 0}, 0.0f}, {{4, 1.0f, 10}, 0.5f},   // on the road; on a crate
+      {{0, 2.5f, 40}, 2.0f}, {{-5, 2.5f, 31}, 2.0f},  // on the deck, near its edge
+      {{0, 0.5f, 75}, 0.0f}, {{0, 0.5f, 200}, NAN},   // past the end; off every surface
   };
   std::vector<int> runnerSources;
   for (const Runner& r : runners) {

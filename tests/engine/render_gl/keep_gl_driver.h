@@ -3,9 +3,8 @@
 // window to close unloads the GL driver, and whatever the driver never freed is reported by the
 // leak checker as leaks of an unknown module, which no suppression can name.
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 namespace evac::test {
 
@@ -18,6 +17,7 @@ class KeepGlDriverLoaded : public ::testing::Environment {
   // Deliberately nothing in TearDown: the process exits with the driver in place.
 };
 
-inline const bool kGlDriverKept = (::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded), true);
+inline const bool kGlDriverKept =
+    (::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded), true);
 
 }  // namespace evac::test

@@ -39,8 +39,9 @@ inline std::shared_ptr<engine::Material> Colour(glm::vec4 colour) {
 
 // A hidden window for drawing into, or none where the machine has no GL context; then `whyNot`
 // says why, for the skip message.
-inline std::unique_ptr<engine::SdlWindow> OpenHiddenWindow(int width, int height, std::optional<engine::GlApi> api,
-                                                          std::string& whyNot) {
+inline std::unique_ptr<engine::SdlWindow> OpenHiddenWindow(int width, int height,
+                                                           std::optional<engine::GlApi> api,
+                                                           std::string& whyNot) {
   try {
     engine::WindowOptions options;
     options.width = width;
@@ -60,7 +61,8 @@ class OffscreenTest : public ::testing::Test {
   void SetUp() override {
     std::string whyNot;
     window_ = OpenHiddenWindow(kFrameWidth, kFrameHeight, requestedApi_, whyNot);
-    if (!window_) GTEST_SKIP() << "no OpenGL context on this machine, rendering not tested: " << whyNot;
+    if (!window_)
+      GTEST_SKIP() << "no OpenGL context on this machine, rendering not tested: " << whyNot;
     renderer_ = std::make_unique<engine::GlRenderer>(*engine_, window_->Api());
   }
   void TearDown() override {
@@ -74,10 +76,12 @@ class OffscreenTest : public ::testing::Test {
   }
   // Writes the frame to $EVAC_RENDER_DIR/<name>.png, for looking at it.
   void Keep(const engine::FrameImage& frame, const std::string& name) {
-    if (const char* dir = std::getenv("EVAC_RENDER_DIR")) engine::WritePng(std::string(dir) + "/" + name + ".png", frame);
+    if (const char* dir = std::getenv("EVAC_RENDER_DIR"))
+      engine::WritePng(std::string(dir) + "/" + name + ".png", frame);
   }
 
-  engine::MeshRenderer& Box(const std::string& name, glm::vec3 position, glm::vec3 scale, glm::vec4 colour) {
+  engine::MeshRenderer& Box(const std::string& name, glm::vec3 position, glm::vec3 scale,
+                            glm::vec4 colour) {
     auto& object = engine_.Create(name);
     object.GetTransform().SetPosition(position);
     object.GetTransform().SetLocalScale(scale);
@@ -107,8 +111,8 @@ class OffscreenTest : public ::testing::Test {
     Box("Car", {2.5f, 0.6f, 8}, {2, 1.2f, 4}, {0.85f, 0.2f, 0.15f, 1});
   }
 
-  engine::FigureRenderer& Runner(const std::string& name, engine::BodyStyle style, glm::vec3 position,
-                                 glm::vec4 colour) {
+  engine::FigureRenderer& Runner(const std::string& name, engine::BodyStyle style,
+                                 glm::vec3 position, glm::vec4 colour) {
     auto& object = engine_.Create(name);
     object.GetTransform().SetPosition(position);
     auto& animator = object.AddComponent<engine::Animator>();
@@ -128,7 +132,8 @@ class OffscreenTest : public ::testing::Test {
     return canvas;
   }
   // A UI object covering `rect` in canvas pixels (origin bottom-left).
-  engine::SceneObject& Place(engine::SceneObject& canvas, const std::string& name, engine::PixelRect rect) {
+  engine::SceneObject& Place(engine::SceneObject& canvas, const std::string& name,
+                             engine::PixelRect rect) {
     auto& object = engine_.Create(name, &canvas.GetTransform());
     auto& rt = object.AddComponent<engine::RectTransform>();
     rt.SetAnchors({0, 0}, {0, 0});
@@ -152,7 +157,8 @@ inline double ShareNear(const engine::FrameImage& frame, engine::PixelRect rect,
     for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
       const uint8_t* p = frame.At(x, y);
       bool close = true;
-      for (int c = 0; c < 3; ++c) close = close && std::abs(p[c] - static_cast<int>(colour[c] * 255.0f)) <= tolerance;
+      for (int c = 0; c < 3; ++c)
+        close = close && std::abs(p[c] - static_cast<int>(colour[c] * 255.0f)) <= tolerance;
       near += close ? 1 : 0;
       ++total;
     }
@@ -161,7 +167,8 @@ inline double ShareNear(const engine::FrameImage& frame, engine::PixelRect rect,
 }
 
 // Share of all pixels that differ by more than `threshold` in any channel.
-inline double ShareDifferent(const engine::FrameImage& a, const engine::FrameImage& b, int threshold = 24) {
+inline double ShareDifferent(const engine::FrameImage& a, const engine::FrameImage& b,
+                             int threshold = 24) {
   if (a.width != b.width || a.height != b.height) return 1.0;
   size_t differing = 0;
   for (size_t i = 0; i < a.rgba.size(); i += 4) {
@@ -175,7 +182,8 @@ inline double ShareDifferent(const engine::FrameImage& a, const engine::FrameIma
   return static_cast<double>(differing) / (a.rgba.size() / 4);
 }
 
-// The smallest rectangle holding every pixel that differs by more than `threshold`; empty when none.
+// The smallest rectangle holding every pixel that differs by more than `threshold`; empty when
+// none.
 inline engine::PixelRect DifferenceBounds(const engine::FrameImage& a, const engine::FrameImage& b,
                                           int threshold = 24) {
   int minX = a.width, minY = a.height, maxX = -1, maxY = -1;
@@ -183,7 +191,8 @@ inline engine::PixelRect DifferenceBounds(const engine::FrameImage& a, const eng
     for (int x = 0; x < a.width; ++x) {
       const uint8_t* p = a.At(x, y);
       const uint8_t* q = b.At(x, y);
-      if (std::abs(p[0] - q[0]) > threshold || std::abs(p[1] - q[1]) > threshold || std::abs(p[2] - q[2]) > threshold) {
+      if (std::abs(p[0] - q[0]) > threshold || std::abs(p[1] - q[1]) > threshold ||
+          std::abs(p[2] - q[2]) > threshold) {
         minX = std::min(minX, x);
         minY = std::min(minY, y);
         maxX = std::max(maxX, x);

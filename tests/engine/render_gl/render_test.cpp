@@ -1,18 +1,18 @@
 // Frames drawn through a hidden window (SDL's offscreen driver in the test run) and read back.
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <set>
-#include <stb/stb_image.h>
 
 #include "engine/fx/particle_system.h"
 #include "tests/engine/render_gl/offscreen_fixture.h"
 
 namespace {
 
+using evac::test::DifferenceBounds;
 using evac::test::kFrameHeight;
 using evac::test::kFrameWidth;
-using evac::test::DifferenceBounds;
 using evac::test::ShareDifferent;
 using evac::test::ShareNear;
 
@@ -32,7 +32,8 @@ class RenderTest : public evac::test::OffscreenTest {
     for (int i = 0; i < 4; ++i) {
       auto& civilian = Runner("Civilian " + std::to_string(i), engine::BodyStyle::Civilian,
                               {-3.0f + 2.0f * i, 0, 6.0f + (i % 2)}, {0.2f, 0.5f, 0.95f, 1});
-      civilian.Owner().FindComponent<engine::Animator>()->SetFloat("Move", 1.0f + static_cast<float>(i % 3));
+      civilian.Owner().FindComponent<engine::Animator>()->SetFloat(
+          "Move", 1.0f + static_cast<float>(i % 3));
     }
     zombie_ = &Runner("Zombie", engine::BodyStyle::Zombie, {0, 0, 2}, {0.4f, 0.75f, 0.3f, 1});
     auto& canvas = AddCanvas();

@@ -88,9 +88,13 @@ TEST_F(TextLayoutTest, BreaksLinesBetweenWordsAndAtLineBreaks) {
 
 TEST_F(TextLayoutTest, DecodesUtf8AndReplacesWhatTheFontLacks) {
   EXPECT_EQ(engine::DecodeUtf8("Zé€"), U"Zé€");
-  EXPECT_EQ(engine::DecodeUtf8("a\xff" "b"), U"a\uFFFD" "b");
+  EXPECT_EQ(engine::DecodeUtf8("a\xff"
+                               "b"),
+            U"a\uFFFD"
+            "b");
   EXPECT_EQ(engine::DecodeUtf8("\xe2\x82"), U"\uFFFD\uFFFD");  // cut short
-  const auto block = engine::LayoutText(*font_, "\U0001F600", {32.0f, HorizontalAlignment::Left, VerticalAlignment::Top},
+  const auto block = engine::LayoutText(*font_, "\U0001F600",
+                                        {32.0f, HorizontalAlignment::Left, VerticalAlignment::Top},
                                         {0, 0, 100, 100});
   EXPECT_EQ(block.glyphs.size(), 1u) << "drawn as '?'";
 }
@@ -104,7 +108,9 @@ TEST_F(TextLayoutTest, GlyphFieldsAreHighOnTheInkAndLowAroundIt) {
   const int top = static_cast<int>(o.uvMax.y * size), bottom = static_cast<int>(o.uvMin.y * size);
   EXPECT_EQ(right - left, static_cast<int>(o.max.x - o.min.x));
   EXPECT_EQ(bottom - top, static_cast<int>(o.max.y - o.min.y));
-  const auto at = [&](int x, int y) { return font_->Atlas()[static_cast<size_t>(y) * engine::SdfFont::kAtlasSize + x]; };
+  const auto at = [&](int x, int y) {
+    return font_->Atlas()[static_cast<size_t>(y) * engine::SdfFont::kAtlasSize + x];
+  };
   const int middle = (top + bottom) / 2;
   int ink = 0;
   for (int x = left; x < right; ++x) ink = std::max(ink, static_cast<int>(at(x, middle)));
@@ -125,8 +131,9 @@ TEST(SdfFontTest, DamagedFontFilesAreRefusedOrRead) {
   std::string tables = font;  // a table directory that points past the end of the file
   for (size_t i = 12; i < 12 + 16 * 8 && i < tables.size(); i += 16) tables[i + 8] = '\x7f';
   evac::test::TempDir dir;
-  for (const std::string& damaged : {font.substr(0, 100), font.substr(0, font.size() / 3),
-                                     font.substr(0, 2 * font.size() / 3), flipped, tables, std::string()}) {
+  for (const std::string& damaged :
+       {font.substr(0, 100), font.substr(0, font.size() / 3), font.substr(0, 2 * font.size() / 3),
+        flipped, tables, std::string()}) {
     std::ofstream(dir.Path() / "font.ttf", std::ios::binary | std::ios::trunc) << damaged;
     try {
       engine::SdfFont opened(dir.Path() / "font.ttf");

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
-
 #include <string>
 
 #include "engine/scene/scene_object.h"

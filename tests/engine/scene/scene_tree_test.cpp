@@ -1,5 +1,7 @@
 // The scene tree's lifecycle: hooks in frame order, the activation walk through the hierarchy,
 // the start queue, creation batches and the destroy queue.
+#include "engine/scene/scene_tree.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/scene/scene_object.h"
-#include "engine/scene/scene_tree.h"
 #include "tests/support/headless_engine.h"
 
 using engine::Ref;
@@ -19,7 +20,8 @@ namespace {
 // Records every hook it receives, with its object's name.
 class Recorder : public engine::Component {
  public:
-  explicit Recorder(std::vector<std::string>* log, bool* freed = nullptr) : log_(log), freed_(freed) {}
+  explicit Recorder(std::vector<std::string>* log, bool* freed = nullptr)
+      : log_(log), freed_(freed) {}
   ~Recorder() override {
     if (freed_) *freed_ = true;
   }
@@ -85,8 +87,11 @@ TEST(SceneTreeTest, HooksRunInFrameOrderAndFollowActivity) {
 // Tells what its object's grandchild reads as its activity, from inside the hooks.
 class ActivityProbe : public engine::Component {
  public:
-  ActivityProbe(std::vector<std::string>* log, const SceneObject* watched) : log_(log), watched_(watched) {}
-  void OnDisabled() override { log_->push_back(watched_->ActiveInHierarchy() ? "active" : "inactive"); }
+  ActivityProbe(std::vector<std::string>* log, const SceneObject* watched)
+      : log_(log), watched_(watched) {}
+  void OnDisabled() override {
+    log_->push_back(watched_->ActiveInHierarchy() ? "active" : "inactive");
+  }
 
  private:
   std::vector<std::string>* log_;
@@ -100,7 +105,9 @@ TEST(SceneTreeTest, ActivityInTheHierarchyFollowsAncestorsMovesAndTeardown) {
   SceneObject& b = engine.Create("B", &a.GetTransform());
   SceneObject& c = engine.Create("C", &b.GetTransform());
   SceneObject& other = engine.Create("Other");
-  auto active = [&] { return std::vector<bool>{a.ActiveInHierarchy(), b.ActiveInHierarchy(), c.ActiveInHierarchy()}; };
+  auto active = [&] {
+    return std::vector<bool>{a.ActiveInHierarchy(), b.ActiveInHierarchy(), c.ActiveInHierarchy()};
+  };
 
   a.SetActive(false);
   EXPECT_EQ(active(), (std::vector<bool>{false, false, false}));
@@ -161,7 +168,8 @@ TEST(SceneTreeTest, CreationBatchDefersOnCreateUntilTheTreeExists) {
 // being taken out of.
 class OnTeardown : public engine::Component {
  public:
-  OnTeardown(std::function<void(OnTeardown&)> onDisabled, std::function<void(OnTeardown&)> onDestroyed)
+  OnTeardown(std::function<void(OnTeardown&)> onDisabled,
+             std::function<void(OnTeardown&)> onDestroyed)
       : onDisabled_(std::move(onDisabled)), onDestroyed_(std::move(onDestroyed)) {}
   void OnDisabled() override {
     if (onDisabled_) onDisabled_(*this);
@@ -183,11 +191,13 @@ TEST(SceneTreeTest, TeardownHooksThatChangeTheSceneLeaveItSound) {
   doomed.AddComponent<OnTeardown>(nullptr, [&engine, &log](OnTeardown& self) {
     engine.Create("Orphan", &self.Owner().GetTransform()).AddComponent<Recorder>(&log);
   });
-  doomed.AddComponent<OnTeardown>(nullptr, [&log](OnTeardown& self) { self.Owner().AddComponent<Recorder>(&log); });
+  doomed.AddComponent<OnTeardown>(
+      nullptr, [&log](OnTeardown& self) { self.Owner().AddComponent<Recorder>(&log); });
   engine.RunFrames(1);
   engine::Destroy(doomed);
   engine.RunFrames(2);
-  EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Error), 2u) << "each refusal is one error line";
+  EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Error), 2u)
+      << "each refusal is one error line";
   EXPECT_TRUE(log.empty());
 
   // A hook that destroys a sibling: every component hears each of its hooks once.

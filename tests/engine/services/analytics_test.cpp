@@ -23,16 +23,20 @@ class AnalyticsTest : public ::testing::Test {
       if (record["type"] == "analytics") traced_.push_back(record);
     });
   }
-  engine::AnalyticsReporter& Reporter() { return (*engine_)->GetSystem<engine::AnalyticsReporter>(); }
+  engine::AnalyticsReporter& Reporter() {
+    return (*engine_)->GetSystem<engine::AnalyticsReporter>();
+  }
 
   evac::test::TempDir dir_;
   std::optional<evac::test::HeadlessEngine> engine_;
   std::vector<nlohmann::ordered_json> traced_;
 };
 
-const engine::AnalyticsParams kStart{
-    {"level_number", 3}, {"level_name", 3}, {"level_count", 7}, {"level_diff", "standart"},
-    {"level_loop", 1}};
+const engine::AnalyticsParams kStart{{"level_number", 3},
+                                     {"level_name", 3},
+                                     {"level_count", 7},
+                                     {"level_diff", "standart"},
+                                     {"level_loop", 1}};
 const char* const kStartLine =
     R"({"name":"level_start","params":{"level_number":3,"level_name":3,"level_count":7,)"
     R"("level_diff":"standart","level_loop":1}})";
@@ -54,14 +58,18 @@ TEST_F(AnalyticsTest, SentEventsKeepTheirParamOrderInTheFileAndReachTheTrace) {
       << "the trace keeps the order too";
 
   engine::AnalyticsParams finish = kStart;
-  finish.Add("result", "win").Add("time", 12).Add("level_count", 8);  // a repeated key keeps its place
+  finish.Add("result", "win")
+      .Add("time", 12)
+      .Add("level_count", 8);  // a repeated key keeps its place
   Reporter().Report("level_finish", finish);
   Reporter().SendBuffered();
   Reporter().SendBuffered();  // nothing left: nothing written
-  EXPECT_EQ(ReadFile(file),
-            std::string(kStartLine) + "\n" +
-                R"({"name":"level_finish","params":{"level_number":3,"level_name":3,"level_count":8,)"
-                R"("level_diff":"standart","level_loop":1,"result":"win","time":12}})" + "\n");
+  EXPECT_EQ(
+      ReadFile(file),
+      std::string(kStartLine) + "\n" +
+          R"({"name":"level_finish","params":{"level_number":3,"level_name":3,"level_count":8,)"
+          R"("level_diff":"standart","level_loop":1,"result":"win","time":12}})" +
+          "\n");
   EXPECT_EQ(traced_.size(), 2u);
 }
 

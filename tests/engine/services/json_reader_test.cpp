@@ -1,9 +1,10 @@
+#include "engine/services/json_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "engine/services/json_reader.h"
 #include "engine/services/utf8.h"
 #include "tests/support/headless_engine.h"
 
@@ -16,11 +17,13 @@ constexpr engine::JsonLimits kLimits{.maxBytes = 1000, .maxDepth = 4};
 std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(JsonReaderTest, ReadsWhatIsWithinTheLimits) {
-  const auto read = engine::ReadBoundedJson(R"({"a": [1, -2, 3.5, "x", null, true, {"b": []}]})", kLimits);
+  const auto read =
+      engine::ReadBoundedJson(R"({"a": [1, -2, 3.5, "x", null, true, {"b": []}]})", kLimits);
   ASSERT_FALSE(read.fault) << read.fault->Describe();
   EXPECT_EQ(read.value, json::parse(R"({"a": [1, -2, 3.5, "x", null, true, {"b": []}]})"));
   EXPECT_EQ(engine::ReadBoundedJson("17", kLimits).value, 17);
-  EXPECT_EQ(engine::ReadBoundedJson(R"({"k": 1, "k": 2})", kLimits).value["k"], 2) << "the last one wins";
+  EXPECT_EQ(engine::ReadBoundedJson(R"({"k": 1, "k": 2})", kLimits).value["k"], 2)
+      << "the last one wins";
 }
 
 TEST(JsonReaderTest, EveryFaultIsAValueNamingWhereItIs) {
@@ -29,9 +32,11 @@ TEST(JsonReaderTest, EveryFaultIsAValueNamingWhereItIs) {
     std::string field, position, reason;  // reason: the start of it
   };
   const std::vector<Case> cases = {
-      {R"({"a": {"b": [1, 2, 1e400]}})", "a.b[2]", "line 1, column 24", "the number 1e400 is out of range"},
+      {R"({"a": {"b": [1, 2, 1e400]}})", "a.b[2]", "line 1, column 24",
+       "the number 1e400 is out of range"},
       {"[-1e999]", "[0]", "line 1, column 7", "the number -1e999 is out of range"},
-      {"{\n  \"a\": 1,\n  \"b\" 2\n}", "", "line 3, column 7", "syntax error while parsing object separator"},
+      {"{\n  \"a\": 1,\n  \"b\" 2\n}", "", "line 3, column 7",
+       "syntax error while parsing object separator"},
       {"", "", "line 1, column 1", "syntax error while parsing value"},
       {R"({"a": [[[[1]]]]})", "a[0][0][0]", "", "nested deeper than 4 levels"},
       {Nested(400), "[0][0][0][0]", "", "nested deeper than 4 levels"},
@@ -59,16 +64,24 @@ TEST(JsonReaderTest, AFileLargerThanTheLimitIsRefusedUnread) {
   evac::test::TempDir dir;
   const auto file = dir.Path() / "big.json";
   std::ofstream(file) << "[" << std::string(5000, ' ') << "]";
-  EXPECT_EQ(engine::ReadBoundedJsonFile(file, kLimits).fault->reason, "the file is larger than 1000 bytes");
+  EXPECT_EQ(engine::ReadBoundedJsonFile(file, kLimits).fault->reason,
+            "the file is larger than 1000 bytes");
   EXPECT_EQ(engine::ReadBoundedJsonFile(dir.Path() / "none.json", kLimits).fault->reason,
             "the file cannot be opened");
-  EXPECT_EQ(engine::ReadBoundedJsonFile(dir.Path(), kLimits).fault->reason, "the file cannot be read");
-  EXPECT_TRUE(engine::ReadBoundedJsonFile("/dev/zero", kLimits).fault) << "an endless file ends too";
+  EXPECT_EQ(engine::ReadBoundedJsonFile(dir.Path(), kLimits).fault->reason,
+            "the file cannot be read");
+  EXPECT_TRUE(engine::ReadBoundedJsonFile("/dev/zero", kLimits).fault)
+      << "an endless file ends too";
 }
 
 TEST(JsonReaderTest, WritingReplacesWhatIsNotUtf8) {
-  EXPECT_EQ(engine::WriteJson(json{{"path", "/tmp/a\xff" "b"}}), "{\"path\":\"/tmp/a\xEF\xBF\xBD" "b\"}");
-  EXPECT_EQ(engine::WriteJson(nlohmann::ordered_json{{"z", 1}, {"a", "\xc3"}}), "{\"z\":1,\"a\":\"\xEF\xBF\xBD\"}");
+  EXPECT_EQ(engine::WriteJson(json{{"path",
+                                    "/tmp/a\xff"
+                                    "b"}}),
+            "{\"path\":\"/tmp/a\xEF\xBF\xBD"
+            "b\"}");
+  EXPECT_EQ(engine::WriteJson(nlohmann::ordered_json{{"z", 1}, {"a", "\xc3"}}),
+            "{\"z\":1,\"a\":\"\xEF\xBF\xBD\"}");
 }
 
 TEST(Utf8Test, ReplacesEachByteThatStartsNoWellFormedSequence) {
@@ -76,12 +89,14 @@ TEST(Utf8Test, ReplacesEachByteThatStartsNoWellFormedSequence) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"plain ascii", "plain ascii"},
       {"Zé€😀", "Zé€😀"},
-      {"a\xff" "b", "a" + r + "b"},
-      {"\x80", r},                                   // a stray continuation byte
-      {"\xe2\x82", r + r},                           // cut short
-      {"\xc0\xaf", r + r},                           // overlong '/'
-      {"\xed\xa0\x80", r + r + r},                   // a surrogate
-      {"\xf4\x90\x80\x80", r + r + r + r},           // beyond U+10FFFF
+      {"a\xff"
+       "b",
+       "a" + r + "b"},
+      {"\x80", r},                          // a stray continuation byte
+      {"\xe2\x82", r + r},                  // cut short
+      {"\xc0\xaf", r + r},                  // overlong '/'
+      {"\xed\xa0\x80", r + r + r},          // a surrogate
+      {"\xf4\x90\x80\x80", r + r + r + r},  // beyond U+10FFFF
       {std::string("nul\0in", 6), std::string("nul\0in", 6)},
   };
   for (const auto& [text, valid] : cases) {

@@ -1,10 +1,10 @@
+#include "engine/services/prefs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <fstream>
 
-#include "engine/services/prefs.h"
 #include "tests/support/headless_engine.h"
 
 namespace {
@@ -36,8 +36,8 @@ TEST(PrefsTest, TypedValuesSurviveARestart) {
 
 TEST(PrefsTest, UnreadableFileIsMovedAsideNeverDeleted) {
   const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
-  const std::vector<std::string> texts = {"{not json", "[1,2,3]", "null", "", R"({"v": 1e400})", deep,
-                                          "{\"v\": \"\xff\"}"};
+  const std::vector<std::string> texts = {
+      "{not json", "[1,2,3]", "null", "", R"({"v": 1e400})", deep, "{\"v\": \"\xff\"}"};
   for (const std::string& bad : texts) {
     evac::test::TempDir dir;
     { std::ofstream(dir.Path() / "prefs.json") << bad; }
@@ -47,7 +47,8 @@ TEST(PrefsTest, UnreadableFileIsMovedAsideNeverDeleted) {
     EXPECT_FALSE(engine->GetPrefs().HasKey("level"));
     EXPECT_EQ(engine->GetLog().Count(engine::LogLevel::Warning), 1u);
     std::vector<engine::LogLevel> toLateSink;  // the log file and the trace attach after start-up
-    engine->GetLog().AddSink([&](const engine::LogLine& line) { toLateSink.push_back(line.level); });
+    engine->GetLog().AddSink(
+        [&](const engine::LogLine& line) { toLateSink.push_back(line.level); });
     EXPECT_EQ(std::count(toLateSink.begin(), toLateSink.end(), engine::LogLevel::Warning), 1);
     EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.unreadable"), "older backup");
     EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.unreadable.1"), bad);
@@ -58,7 +59,10 @@ TEST(PrefsTest, UnreadableFileIsMovedAsideNeverDeleted) {
 
 TEST(PrefsTest, ValuesOutOfTheirTypesRangeReadAsTheDefault) {
   evac::test::TempDir dir;
-  { std::ofstream(dir.Path() / "prefs.json") << R"({"big": 1e300, "huge": 3000000000, "low": -3000000000})"; }
+  {
+    std::ofstream(dir.Path() / "prefs.json")
+        << R"({"big": 1e300, "huge": 3000000000, "low": -3000000000})";
+  }
   evac::test::HeadlessEngine engine({.dataDir = dir.Path()});
   auto& prefs = engine->GetPrefs();
   EXPECT_EQ(prefs.GetFloat("big", -1.0f), -1.0f);
@@ -74,7 +78,8 @@ TEST(PrefsTest, WritingBackKeepsTheSizeOfNestedValues) {
   { std::ofstream(dir.Path() / "prefs.json") << R"({"deep": )" << nested << "}"; }
   evac::test::HeadlessEngine engine({.dataDir = dir.Path()});
   engine->GetPrefs().SetString("name", "caf\xe9");
-  EXPECT_EQ(ReadFile(dir.Path() / "prefs.json"), "{\n  \"deep\": " + nested + ",\n  \"name\": \"caf\xEF\xBF\xBD\"\n}\n");
+  EXPECT_EQ(ReadFile(dir.Path() / "prefs.json"),
+            "{\n  \"deep\": " + nested + ",\n  \"name\": \"caf\xEF\xBF\xBD\"\n}\n");
 }
 
 }  // namespace

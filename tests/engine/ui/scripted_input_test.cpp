@@ -1,6 +1,7 @@
+#include "engine/ui/scripted_input.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/scripted_input.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace {
@@ -29,8 +30,9 @@ TEST_F(ScriptedInputTest, PressOfAMissingObjectIsLoggedAndSkipped) {
   engine::PlayInputScript(*engine_, engine::ParseInputScript("0 press Nowhere\n", "s.script"));
   engine_.RunFrames(3);
   EXPECT_FALSE(GetInput().PointerHeld());
-  EXPECT_EQ(engine_->GetLog().Count(engine::LogLevel::Error,
-                                    "s.script:1: no active UI object named 'Nowhere'; the press is skipped"),
+  EXPECT_EQ(engine_->GetLog().Count(
+                engine::LogLevel::Error,
+                "s.script:1: no active UI object named 'Nowhere'; the press is skipped"),
             1u);
 }
 

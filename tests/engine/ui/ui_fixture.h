@@ -39,7 +39,8 @@ class UiTest : public ::testing::Test {
   // An object with a RectTransform covering `rect` (anchored at the parent's bottom-left).
   engine::SceneObject& Place(const std::string& name, engine::PixelRect rect,
                              engine::SceneObject* parent = nullptr) {
-    engine::SceneObject& o = engine_.Create(name, &(parent ? *parent : canvasObject_).GetTransform());
+    engine::SceneObject& o =
+        engine_.Create(name, &(parent ? *parent : canvasObject_).GetTransform());
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.SetAnchors({0, 0}, {0, 0});
     rt.SetPivot({0, 0});

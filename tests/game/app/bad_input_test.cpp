@@ -71,7 +71,8 @@ TEST_P(UnreadableSettingsTest, StartTwiceAndKeepTheText) {
 
   const EvacRun first = RunOn(dir, data);
   ExpectStarted(first);
-  EXPECT_NE(first.errors.find((data / "prefs.json").string() + " are unreadable"), std::string::npos)
+  EXPECT_NE(first.errors.find((data / "prefs.json").string() + " are unreadable"),
+            std::string::npos)
       << first.errors;
   EXPECT_NE(first.errors.find(GetParam().inReason), std::string::npos) << first.errors;
 
@@ -84,15 +85,17 @@ TEST_P(UnreadableSettingsTest, StartTwiceAndKeepTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, UnreadableSettingsTest,
-    ::testing::Values(
-        SettingsCase{"NumberBeyondADouble", R"({"volume": 0.5, "level": 1e400})",
-                     "level (line 1, column 30): the number 1e400 is out of range"},
-        SettingsCase{"DeeplyNested", R"({"deep": )" + Nested(200000) + "}", "nested deeper than 64 levels"},
-        SettingsCase{"JustTooDeep", R"({"deep": )" + Nested(64) + "}", "nested deeper than 64 levels"},
-        SettingsCase{"NotUtf8InAValue", "{\"name\": \"caf\xe9\"}", "invalid string: ill-formed UTF-8 byte"},
-        SettingsCase{"NotUtf8InAKey", "{\"\xff\xfe\": 1}", "ill-formed UTF-8 byte"},
-        SettingsCase{"TooLarge", R"({"pad": ")" + std::string(4 << 20, 'x') + "\"}",
-                     "the file is larger than 4 MiB"}),
+    ::testing::Values(SettingsCase{"NumberBeyondADouble", R"({"volume": 0.5, "level": 1e400})",
+                                   "level (line 1, column 30): the number 1e400 is out of range"},
+                      SettingsCase{"DeeplyNested", R"({"deep": )" + Nested(200000) + "}",
+                                   "nested deeper than 64 levels"},
+                      SettingsCase{"JustTooDeep", R"({"deep": )" + Nested(64) + "}",
+                                   "nested deeper than 64 levels"},
+                      SettingsCase{"NotUtf8InAValue", "{\"name\": \"caf\xe9\"}",
+                                   "invalid string: ill-formed UTF-8 byte"},
+                      SettingsCase{"NotUtf8InAKey", "{\"\xff\xfe\": 1}", "ill-formed UTF-8 byte"},
+                      SettingsCase{"TooLarge", R"({"pad": ")" + std::string(4 << 20, 'x') + "\"}",
+                                   "the file is larger than 4 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Values nested well within the limit are kept, and writing them back keeps their size.
@@ -104,7 +107,8 @@ TEST(BadInputTest, NestedSettingsAreNotAmplifiedWhenWrittenBack) {
   ExpectStarted(RunOn(dir, data));
   const json written = json::parse(ReadFile(data / "prefs.json"));
   EXPECT_EQ(written["deep"], json::parse(Nested(60)));
-  EXPECT_LT(ReadFile(data / "prefs.json").size(), text.size() + 200) << "only the saved record was added";
+  EXPECT_LT(ReadFile(data / "prefs.json").size(), text.size() + 200)
+      << "only the saved record was added";
 }
 
 // Paths and names from outside may not be UTF-8; the log and the trace replace what is not.
@@ -112,7 +116,9 @@ TEST(BadInputTest, TextThatIsNotUtf8ReachesTheLogAndTraceReplaced) {
   TempDir dir;
   const fs::path data = dir.Path() / "data\xff\xfe";
   WriteFile(data / "prefs.json", "[1, 2]");  // unreadable: a warning that quotes the path
-  WriteFile(dir.Path() / "press.txt", "100 press Retry\xe9" "Button\n");
+  WriteFile(dir.Path() / "press.txt",
+            "100 press Retry\xe9"
+            "Button\n");
   for (int run = 0; run < 2; ++run) {
     const EvacRun result = RunOn(dir, data, {"--script", (dir.Path() / "press.txt").string()});
     ExpectStarted(result);
@@ -124,10 +130,11 @@ TEST(BadInputTest, TextThatIsNotUtf8ReachesTheLogAndTraceReplaced) {
       ASSERT_FALSE(logged.empty());
       EXPECT_NE(logged[0].find("data\uFFFD\uFFFD"), std::string::npos) << logged[0];
     }
-    EXPECT_NE(std::find(logged.begin(), logged.end(),
-                        (dir.Path() / "press.txt").string() +
-                            ":1: no active UI object named 'Retry\uFFFDButton'; the press is skipped"),
-              logged.end());
+    EXPECT_NE(
+        std::find(logged.begin(), logged.end(),
+                  (dir.Path() / "press.txt").string() +
+                      ":1: no active UI object named 'Retry\uFFFDButton'; the press is skipped"),
+        logged.end());
   }
   EXPECT_EQ(ReadFile(data / "prefs.json.unreadable"), "[1, 2]");
 }
@@ -143,15 +150,17 @@ TEST(BadInputTest, ACorruptFontFallsBackToTheDefaultOne) {
   WriteFile(data / "prefs.json", json{{"ui.font", (dir.Path() / "cut.ttf").string()}}.dump());
   // A windowed run: at its exit the GL driver unloads with what it never freed, which the leak
   // checker of a sanitizer build would report as leaks of an unknown module.
-  const std::vector<std::string> environment = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                                "ASAN_OPTIONS=detect_leaks=0"};
+  const std::vector<std::string> environment = {
+      "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
   for (int run = 0; run < 2; ++run) {
     const EvacRun result = evac::test::RunEvac({"--seconds", "0.5", "--data-dir", data.string()},
                                                dir.Path() / "trace.jsonl", environment);
     ExpectStarted(result);
-    EXPECT_NE(result.errors.find("UI font: " + (dir.Path() / "cut.ttf").string()), std::string::npos)
+    EXPECT_NE(result.errors.find("UI font: " + (dir.Path() / "cut.ttf").string()),
+              std::string::npos)
         << result.errors;
-    EXPECT_EQ(result.errors.find("texts are not drawn"), std::string::npos) << "the default font is used";
+    EXPECT_EQ(result.errors.find("texts are not drawn"), std::string::npos)
+        << "the default font is used";
   }
 }
 
@@ -182,8 +191,10 @@ TEST(BadInputTest, AMainSceneWithoutItsEntryObjectIsRefused) {
   content.RemoveEntryPoint();
   const EvacRun run = RunOn(dir, dir.Path() / "data", {"--content", content.Path().string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.errors.find("Scenes/Main.json: objects: the main scene has no active object with an EnterPoint"),
-            std::string::npos)
+  EXPECT_NE(
+      run.errors.find(
+          "Scenes/Main.json: objects: the main scene has no active object with an EnterPoint"),
+      std::string::npos)
       << run.errors;
   EXPECT_FALSE(fs::exists(dir.Path() / "data/prefs.json")) << "nothing is saved";
 }

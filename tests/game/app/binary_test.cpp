@@ -22,7 +22,8 @@ EvacRun RunHeadless(const TempDir& dir, std::vector<std::string> arguments) {
 TEST(BinaryTest, OneHeadlessSecondStartsTheFirstLevelAndSavesIt) {
   TempDir dir;
   std::ofstream(dir.Path() / "tap.txt") << "500 tap 270 480\n";
-  const EvacRun run = RunHeadless(dir, {"--seconds", "1", "--script", (dir.Path() / "tap.txt").string()});
+  const EvacRun run =
+      RunHeadless(dir, {"--seconds", "1", "--script", (dir.Path() / "tap.txt").string()});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::vector<std::string> states;
   bool sawSave = false;
@@ -35,14 +36,16 @@ TEST(BinaryTest, OneHeadlessSecondStartsTheFirstLevelAndSavesIt) {
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back()["type"], "quit") << "--seconds quits normally";
   std::ifstream prefs(dir.Path() / "data/prefs.json");
-  EXPECT_EQ(nlohmann::json::parse(prefs)["saved"],
-            R"({"level":0,"levelCounter":0,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
+  EXPECT_EQ(
+      nlohmann::json::parse(prefs)["saved"],
+      R"({"level":0,"levelCounter":0,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
 }
 
 TEST(BinaryTest, BrokenContentExitsWithTheFileAndFieldAndSavesNothing) {
   TempDir dir;
   evac::test::ContentCopy content;
-  content.Write("Levels/Level2.json", R"({"runners": [], "finish": {}, "partyTriggers": [], "elevators": [],
+  content.Write("Levels/Level2.json",
+                R"({"runners": [], "finish": {}, "partyTriggers": [], "elevators": [],
                                           "helps": [], "cameras": [{"delay": "soon"}]})");
   const EvacRun run = RunHeadless(dir, {"--seconds", "1", "--content", content.Path().string()});
   EXPECT_NE(run.exitCode, 0);

@@ -25,8 +25,9 @@ using evac::test::GameRun;
 using nlohmann::json;
 
 std::shared_ptr<evac::ContentLoader> MakeLoader() {
-  auto prefabs = engine::Engine::Current().GetSystem<engine::ContentSystem>().TemplateComponent<evac::PrefabsInfo>(
-      "PrefabsInfo");
+  auto prefabs = engine::Engine::Current()
+                     .GetSystem<engine::ContentSystem>()
+                     .TemplateComponent<evac::PrefabsInfo>("PrefabsInfo");
   return std::make_shared<evac::ContentLoader>(evac::ContentLoader::ctx{.prefabs = prefabs});
 }
 
@@ -63,8 +64,8 @@ TEST(ContentLoaderTest, TemplatesComeFromTheTemplateList) {
   EXPECT_EQ(loader->GetElevator(evac::ElevtorType::red, 1), content.TemplateRoot("ElevatorRed"));
   EXPECT_THROW(loader->GetElevator(evac::ElevtorType::red, 2), std::out_of_range);
   EXPECT_THROW(loader->GetElevator(evac::ElevtorType::red, -1), std::out_of_range);
-  for (auto object : {loader->GetPartyTrigger(), loader->GetBarrel(), loader->GetGun(), loader->GetHelp(),
-                      loader->GetWreckingBall(), loader->GetFlyCamera()}) {
+  for (auto object : {loader->GetPartyTrigger(), loader->GetBarrel(), loader->GetGun(),
+                      loader->GetHelp(), loader->GetWreckingBall(), loader->GetFlyCamera()}) {
     ASSERT_TRUE(object);
     EXPECT_TRUE(content.IsTemplateRoot(*object));
   }
@@ -72,7 +73,8 @@ TEST(ContentLoaderTest, TemplatesComeFromTheTemplateList) {
 
 TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
   const auto container = evac::ParseLevelContainer(
-      json::parse(R"({"runners": [{"position": [1, 0, 2], "type": "zombie", "state": "waiting", "party": 3},
+      json::parse(
+          R"({"runners": [{"position": [1, 0, 2], "type": "zombie", "state": "waiting", "party": 3},
                                   {"position": [0, 0, 5]}],
                       "finish": {"position": [0, 0, 90]}, "partyTriggers": [], "elevators": [],
                       "cameraStartPos": [0, 14, 2], "cameraOffset": [0, 14, -12], "enemySpeedUp": 1.5,
@@ -97,7 +99,8 @@ TEST(LevelTest, AWorkingCopyHasListsOfItsOwnWithTheDescriptionsRecords) {
 }
 
 TEST(LevelDescriptionTest, ABrokenDescriptionNamesItsFileAndField) {
-  const json valid = json::parse(R"({"runners": [{"position": [0, 0, 1]}], "finish": {}, "partyTriggers": [],
+  const json valid =
+      json::parse(R"({"runners": [{"position": [0, 0, 1]}], "finish": {}, "partyTriggers": [],
                                      "elevators": [], "helps": [], "cameras": []})");
   struct Case {
     std::string path;  // JSON pointer of the change
@@ -132,7 +135,8 @@ TEST(LevelDescriptionTest, ABrokenDescriptionNamesItsFileAndField) {
       EXPECT_EQ(e.Field(), c.field) << e.what();
     }
   }
-  EXPECT_NO_THROW(evac::ParseLevelContainer(valid, "Levels/Level7.json")) << "barrels and wrecking balls may be absent";
+  EXPECT_NO_THROW(evac::ParseLevelContainer(valid, "Levels/Level7.json"))
+      << "barrels and wrecking balls may be absent";
 }
 
 json ReadContent(const ContentCopy& content, const std::string& file) {
@@ -142,8 +146,8 @@ json ReadContent(const ContentCopy& content, const std::string& file) {
 
 // Changes a content document; `number`, when given, replaces the marker 424242 in its text, for
 // numbers that JSON can hold but a parsed value cannot (1e400).
-void EditContent(const ContentCopy& content, const std::string& file, const std::function<void(json&)>& edit,
-                 const std::string& number = "") {
+void EditContent(const ContentCopy& content, const std::string& file,
+                 const std::function<void(json&)>& edit, const std::string& number = "") {
   json document = ReadContent(content, file);
   edit(document);
   std::string text = document.dump();
@@ -154,7 +158,8 @@ void EditContent(const ContentCopy& content, const std::string& file, const std:
 // Objects inside each other, `depth` of them.
 json NestedObjects(int depth) {
   json object = {{"name", "Inner"}};
-  for (int i = 1; i < depth; ++i) object = {{"name", "Box" + std::to_string(i)}, {"children", {object}}};
+  for (int i = 1; i < depth; ++i)
+    object = {{"name", "Box" + std::to_string(i)}, {"children", {object}}};
   return object;
 }
 
@@ -167,58 +172,89 @@ TEST(LevelDescriptionTest, BadContentStopsStartUpNamingTheFileAndField) {
   };
   const auto runnerX = [](const char* number) {
     return [number](const ContentCopy& c) {
-      EditContent(c, "Levels/Level1.json", [](json& l) { l["runners"][2]["position"][0] = 424242; }, number);
+      EditContent(
+          c, "Levels/Level1.json", [](json& l) { l["runners"][2]["position"][0] = 424242; },
+          number);
     };
   };
   const std::vector<Case> cases = {
-      {"no descriptions", [](const ContentCopy& c) { c.Remove("Levels"); }, "Levels", "no level description"},
-      {"not JSON", [](const ContentCopy& c) { c.Write("Levels/Level2.json", "{\"runners\": ["); }, "Levels/Level2.json", ""},
-      {"a wrong value", [](const ContentCopy& c) {
+      {"no descriptions", [](const ContentCopy& c) { c.Remove("Levels"); }, "Levels",
+       "no level description"},
+      {"not JSON", [](const ContentCopy& c) { c.Write("Levels/Level2.json", "{\"runners\": ["); },
+       "Levels/Level2.json", ""},
+      {"a wrong value",
+       [](const ContentCopy& c) {
          std::ifstream in(c.Path() / "Levels/Level3.json");
          json level = json::parse(in);
          level["runners"][4]["state"] = "sleeping";
          c.Write("Levels/Level3.json", level.dump());
-       }, "Levels/Level3.json", "runners[4].state"},
-      {"a scene short", [](const ContentCopy& c) { c.Write("build.json", R"({"scenes": ["Main", "Level1", "Level2"]})"); },
+       },
+       "Levels/Level3.json", "runners[4].state"},
+      {"a scene short",
+       [](const ContentCopy& c) {
+         c.Write("build.json", R"({"scenes": ["Main", "Level1", "Level2"]})");
+       },
        "build.json", "3 level descriptions"},
       // Limits and what a level needs to be played.
-      {"a number beyond a double", runnerX("1e400"), "Levels/Level1.json", "runners[2].position[0]: the number 1e400 is out of range"},
-      {"a number beyond a float", runnerX("1e308"), "Levels/Level1.json", "runners[2].position[0]: the number 1e+308 is out of range"},
-      {"a runner beyond the world", runnerX("1e6"), "Levels/Level1.json", "runners[2].position[0]: the coordinate 1000000.0 lies beyond"},
-      {"an object beyond the world", [](const ContentCopy& c) {
+      {"a number beyond a double", runnerX("1e400"), "Levels/Level1.json",
+       "runners[2].position[0]: the number 1e400 is out of range"},
+      {"a number beyond a float", runnerX("1e308"), "Levels/Level1.json",
+       "runners[2].position[0]: the number 1e+308 is out of range"},
+      {"a runner beyond the world", runnerX("1e6"), "Levels/Level1.json",
+       "runners[2].position[0]: the coordinate 1000000.0 lies beyond"},
+      {"an object beyond the world",
+       [](const ContentCopy& c) {
          EditContent(c, "Scenes/Level2.json", [](json& s) {
            s["objects"].push_back({{"name", "Far"}, {"transform", {{"position", {0, -2e5, 0}}}}});
          });
-       }, "Scenes/Level2.json", "Far.transform.position[1]: the coordinate -200000.0 lies beyond"},
-      {"too many runners", [](const ContentCopy& c) {
+       },
+       "Scenes/Level2.json", "Far.transform.position[1]: the coordinate -200000.0 lies beyond"},
+      {"too many runners",
+       [](const ContentCopy& c) {
          EditContent(c, "Levels/Level2.json", [](json& l) {
            const json runner = l["runners"][0];
            l["runners"] = json::array();
            for (int i = 0; i < 6000; ++i) l["runners"].push_back(runner);
          });
-       }, "Levels/Level2.json", "runners: holds 6000 entries; a level has at most 5000"},
-      {"no civilian", [](const ContentCopy& c) {
+       },
+       "Levels/Level2.json", "runners: holds 6000 entries; a level has at most 5000"},
+      {"no civilian",
+       [](const ContentCopy& c) {
          EditContent(c, "Levels/Level3.json", [](json& l) {
            for (auto& runner : l["runners"]) runner["type"] = "zombie";
          });
-       }, "Levels/Level3.json", "runners: a level needs at least one civilian"},
-      {"a runner without skins", [](const ContentCopy& c) {
-         EditContent(c, "Templates/Runner.json", [](json& t) { t["components"][0]["skin"] = json::array(); });
-       }, "Templates/Runner.json", "Runner.RunnerView.skin: a runner needs two skins"},
-      {"objects nested too deep", [](const ContentCopy& c) {
-         EditContent(c, "Scenes/Level1.json", [](json& s) { s["objects"].push_back(NestedObjects(33)); });
-       }, "Scenes/Level1.json", "objects nest deeper than 32 levels"},
-      {"arrays nested too deep", [](const ContentCopy& c) {
-         c.Write("Scenes/Level1.json", R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
-       }, "Scenes/Level1.json", "objects[0][0]"},
-      {"too many objects", [](const ContentCopy& c) {
+       },
+       "Levels/Level3.json", "runners: a level needs at least one civilian"},
+      {"a runner without skins",
+       [](const ContentCopy& c) {
+         EditContent(c, "Templates/Runner.json",
+                     [](json& t) { t["components"][0]["skin"] = json::array(); });
+       },
+       "Templates/Runner.json", "Runner.RunnerView.skin: a runner needs two skins"},
+      {"objects nested too deep",
+       [](const ContentCopy& c) {
+         EditContent(c, "Scenes/Level1.json",
+                     [](json& s) { s["objects"].push_back(NestedObjects(33)); });
+       },
+       "Scenes/Level1.json", "objects nest deeper than 32 levels"},
+      {"arrays nested too deep",
+       [](const ContentCopy& c) {
+         c.Write("Scenes/Level1.json",
+                 R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+       },
+       "Scenes/Level1.json", "objects[0][0]"},
+      {"too many objects",
+       [](const ContentCopy& c) {
          EditContent(c, "Scenes/Level3.json", [](json& s) {
            for (int i = 0; i < 50001; ++i) s["objects"].push_back({{"name", "Cone"}});
          });
-       }, "Scenes/Level3.json", "one build makes more than 50000 objects"},
-      {"a document too large", [](const ContentCopy& c) {
+       },
+       "Scenes/Level3.json", "one build makes more than 50000 objects"},
+      {"a document too large",
+       [](const ContentCopy& c) {
          c.Write("Templates/Barrel.json", "{" + std::string(9 << 20, ' ') + "}");
-       }, "Templates/Barrel.json", "the file is larger than 8 MiB"},
+       },
+       "Templates/Barrel.json", "the file is larger than 8 MiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,7 +291,8 @@ TEST(CourseTest, EveryLevelSceneBakesAWalkableCourseFromTheRunnersToTheFinish) {
     float length = 0.0f;
     for (const auto& runner : level.runners) {
       const auto onMesh = nav.SamplePosition(runner->position, 0.5f);
-      ASSERT_TRUE(onMesh) << "a runner off the course at " << runner->position.x << ", " << runner->position.z;
+      ASSERT_TRUE(onMesh) << "a runner off the course at " << runner->position.x << ", "
+                          << runner->position.z;
       const auto path = nav.FindPath(*onMesh, finish);
       ASSERT_FALSE(path.empty());
       EXPECT_LT(glm::distance(path.back(), finish), 0.5f) << "the finish is reachable";
@@ -267,9 +304,11 @@ TEST(CourseTest, EveryLevelSceneBakesAWalkableCourseFromTheRunnersToTheFinish) {
     }
     EXPECT_GE(length, 110.0f) << "a real course, not a yard";
     EXPECT_LE(length, 250.0f);
-    const auto civilians = std::count_if(level.runners.begin(), level.runners.end(), [](const auto& r) {
-      return r->type == evac::RunnerType::man && r->party == 0 && r->state == evac::StartState::rinning;
-    });
+    const auto civilians =
+        std::count_if(level.runners.begin(), level.runners.end(), [](const auto& r) {
+          return r->type == evac::RunnerType::man && r->party == 0 &&
+                 r->state == evac::StartState::rinning;
+        });
     EXPECT_GE(civilians, 10);
     scenes.UnloadScene(name);
     game.Headless().RunFrames(1);

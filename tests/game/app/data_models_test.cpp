@@ -26,15 +26,20 @@ class DataModelsTest : public ::testing::Test {
   evac::test::HeadlessEngine engine_;
   std::shared_ptr<evac::ObservableValue<std::shared_ptr<const evac::PlayerData>>> playerData_ =
       std::make_shared<evac::ObservableValue<std::shared_ptr<const evac::PlayerData>>>();
-  std::shared_ptr<evac::ObservableValue<int>> levelIndex_ = std::make_shared<evac::ObservableValue<int>>(0);
-  std::shared_ptr<evac::ObservableValue<int>> levelCounter_ = std::make_shared<evac::ObservableValue<int>>(0);
+  std::shared_ptr<evac::ObservableValue<int>> levelIndex_ =
+      std::make_shared<evac::ObservableValue<int>>(0);
+  std::shared_ptr<evac::ObservableValue<int>> levelCounter_ =
+      std::make_shared<evac::ObservableValue<int>>(0);
   std::shared_ptr<evac::ReactiveTrigger> saveGame_ = std::make_shared<evac::ReactiveTrigger>();
-  std::shared_ptr<evac::ObservableValue<int>> coins_ = std::make_shared<evac::ObservableValue<int>>(0);
+  std::shared_ptr<evac::ObservableValue<int>> coins_ =
+      std::make_shared<evac::ObservableValue<int>>(0);
   std::shared_ptr<evac::DataModelsEntity> entity_;
 };
 
 TEST_F(DataModelsTest, TheRecordIsReadOnceAndEverySaveWritesTheCurrentValues) {
-  Prefs().SetString("saved", R"({"level":4,"levelCounter":7,"coins":30,"forwardLevel":1,"upwardLevel":2,"coinsLevel":3})");
+  Prefs().SetString(
+      "saved",
+      R"({"level":4,"levelCounter":7,"coins":30,"forwardLevel":1,"upwardLevel":2,"coinsLevel":3})");
   Build();
   EXPECT_EQ(levelIndex_->Value(), 4);
   EXPECT_EQ(levelCounter_->Value(), 7);
@@ -49,15 +54,17 @@ TEST_F(DataModelsTest, TheRecordIsReadOnceAndEverySaveWritesTheCurrentValues) {
   levelCounter_->SetValue(8);
   coins_->SetValue(120);
   saveGame_->Notify();
-  EXPECT_EQ(Prefs().GetString("saved"),
-            R"({"level":5,"levelCounter":8,"coins":120,"forwardLevel":1,"upwardLevel":2,"coinsLevel":3})");
+  EXPECT_EQ(
+      Prefs().GetString("saved"),
+      R"({"level":5,"levelCounter":8,"coins":120,"forwardLevel":1,"upwardLevel":2,"coinsLevel":3})");
   EXPECT_EQ(records, 3) << "the first delivery, the coins, the save: each a new record";
   EXPECT_EQ(playerData_->Value()->level, 5);
 
   entity_->Dispose();
   saveGame_->Notify();
-  EXPECT_EQ(Prefs().GetString("saved"),
-            R"({"level":5,"levelCounter":8,"coins":120,"forwardLevel":1,"upwardLevel":2,"coinsLevel":3})")
+  EXPECT_EQ(
+      Prefs().GetString("saved"),
+      R"({"level":5,"levelCounter":8,"coins":120,"forwardLevel":1,"upwardLevel":2,"coinsLevel":3})")
       << "disposed, it saves nothing";
 }
 

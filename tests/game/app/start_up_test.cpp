@@ -6,14 +6,14 @@
 #include <string>
 #include <tuple>
 
-#include "app/root/enter_point.h"
 #include "app/prefabs_info.h"
+#include "app/root/enter_point.h"
 #include "app/root/root.h"
 #include "engine/content/content_system.h"
 #include "engine/content/scene_manager.h"
 #include "engine/scene/scene.h"
-#include "engine/services/social_sdk.h"
 #include "engine/scene/scene_object.h"
+#include "engine/services/social_sdk.h"
 #include "engine/ui/text.h"
 #include "runner/runner_view.h"
 #include "tests/support/game_run.h"
@@ -35,7 +35,12 @@ engine::SceneObject& MainRoot(engine::Engine& e, const std::string& name) {
 }
 
 std::string LevelLabel(engine::Engine& e) {
-  return MainRoot(e, "HUD").GetTransform().Find("GameInfo/LevelLabel")->Owner().FindComponent<engine::Text>()->Value();
+  return MainRoot(e, "HUD")
+      .GetTransform()
+      .Find("GameInfo/LevelLabel")
+      ->Owner()
+      .FindComponent<engine::Text>()
+      ->Value();
 }
 
 TEST(StartUpTest, AFreshStartSavesLevelZeroOnceAndWaitsInStart) {
@@ -43,7 +48,8 @@ TEST(StartUpTest, AFreshStartSavesLevelZeroOnceAndWaitsInStart) {
   game.Start();
   EXPECT_EQ(game.Saved(), kFresh);
   EXPECT_EQ(game.States(), std::vector<std::string>{"START"});
-  EXPECT_EQ(game.Records("prefs").size(), 1u) << "one write: the record; \"level\" is written only on a win";
+  EXPECT_EQ(game.Records("prefs").size(), 1u)
+      << "one write: the record; \"level\" is written only on a win";
   EXPECT_EQ(game.LogCount("info", "saved"), 1u);
   EXPECT_EQ(game.Engine().TargetFrameRate(), 60);
   EXPECT_EQ(LevelLabel(game.Engine()), "Level 1");
@@ -82,10 +88,14 @@ TEST(StartUpTest, ATapInStartPlaysAndATapInPlayChangesNothing) {
 }
 
 TEST(StartUpTest, ASavedLevelBeyondTheLevelSetWrapsAndLogsTheDescriptionItUses) {
-  GameRun game(json{{"saved", R"({"level":10,"levelCounter":4,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})"}});
+  GameRun game(json{
+      {"saved",
+       R"({"level":10,"levelCounter":4,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})"}});
   game.Start();
   EXPECT_EQ(game.LogCount("info", "1"), 1u) << "10 mod 3 levels";
-  EXPECT_EQ(game.Saved(), R"({"level":10,"levelCounter":4,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})")
+  EXPECT_EQ(
+      game.Saved(),
+      R"({"level":10,"levelCounter":4,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})")
       << "the saved index is not wrapped";
   EXPECT_EQ(LevelLabel(game.Engine()), "Level 11");
   game.Headless().RunFrames(2);
@@ -93,9 +103,13 @@ TEST(StartUpTest, ASavedLevelBeyondTheLevelSetWrapsAndLogsTheDescriptionItUses) 
 }
 
 TEST(StartUpTest, UnknownMembersAreDroppedAndTheCarriedLevelsSurvive) {
-  GameRun game(json{{"saved", R"({"coinsLevel":4,"level":2,"extra":[1,2],"levelCounter":7,"coins":5,"forwardLevel":2,"upwardLevel":3})"}});
+  GameRun game(json{
+      {"saved",
+       R"({"coinsLevel":4,"level":2,"extra":[1,2],"levelCounter":7,"coins":5,"forwardLevel":2,"upwardLevel":3})"}});
   game.Start();
-  EXPECT_EQ(game.Saved(), R"({"level":2,"levelCounter":7,"coins":5,"forwardLevel":2,"upwardLevel":3,"coinsLevel":4})");
+  EXPECT_EQ(
+      game.Saved(),
+      R"({"level":2,"levelCounter":7,"coins":5,"forwardLevel":2,"upwardLevel":3,"coinsLevel":4})");
   EXPECT_FALSE(game.Engine().GetPrefs().HasKey("saved.bad"));
 }
 
@@ -114,8 +128,10 @@ TEST(StartUpTest, AnUnreadableSavedValueStartsAfreshAndIsKept) {
       {R"({"level":-1})", R"({"level":-1})"},
       {json(17), "17"},  // not even a text in the stored settings
       {R"({"level":1e400})", R"({"level":1e400})"},
-      {std::string(100000, '[') + std::string(100000, ']'), std::string(100000, '[') + std::string(100000, ']')},
-      {R"({"pad":")" + std::string(70000, 'x') + "\"}", R"({"pad":")" + std::string(70000, 'x') + "\"}"},
+      {std::string(100000, '[') + std::string(100000, ']'),
+       std::string(100000, '[') + std::string(100000, ']')},
+      {R"({"pad":")" + std::string(70000, 'x') + "\"}",
+       R"({"pad":")" + std::string(70000, 'x') + "\"}"},
   };
   for (const auto& [stored, kept] : cases) {
     SCOPED_TRACE(kept.substr(0, 30));
@@ -133,9 +149,12 @@ TEST(StartUpTest, AnUnreadableSavedValueStartsAfreshAndIsKept) {
 TEST(StartUpTest, EveryUnreadableSavedTextIsKeptUnderAKeyOfItsOwn) {
   const std::vector<std::tuple<json, std::string, std::vector<std::string>>> cases = {
       {json{{"saved", "second"}, {"saved.bad", "first"}}, "saved.bad.1", {"first", "second"}},
-      {json{{"saved", "third"}, {"saved.bad", "first"}, {"saved.bad.1", "second"}}, "saved.bad.2",
+      {json{{"saved", "third"}, {"saved.bad", "first"}, {"saved.bad.1", "second"}},
+       "saved.bad.2",
        {"first", "second", "third"}},
-      {json{{"saved", "again"}, {"saved.bad", 5}, {"saved.bad.1", "again"}}, "saved.bad.1", {"", "again"}},
+      {json{{"saved", "again"}, {"saved.bad", 5}, {"saved.bad.1", "again"}},
+       "saved.bad.1",
+       {"", "again"}},
   };
   for (const auto& [stored, key, kept] : cases) {
     SCOPED_TRACE(key);
@@ -153,7 +172,8 @@ TEST(StartUpTest, EveryUnreadableSavedTextIsKeptUnderAKeyOfItsOwn) {
     ASSERT_EQ(game.LogCount("warning"), 1u);
     for (const auto& line : game.Records("log")) {
       if (line["level"] != "warning") continue;
-      EXPECT_NE(line["text"].get<std::string>().find("kept under \"" + key + "\""), std::string::npos)
+      EXPECT_NE(line["text"].get<std::string>().find("kept under \"" + key + "\""),
+                std::string::npos)
           << line["text"];
     }
   }
@@ -179,13 +199,16 @@ TEST(StartUpTest, TheRootIsSingleAndCanBeBuiltAgainOnceDisposed) {
   auto root = evac::Root::CreateRoot(ctx);
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(evac::Root::RootExists());
-  EXPECT_EQ(game.States(), (std::vector<std::string>{"START", "START"})) << "a fresh root with its own state";
+  EXPECT_EQ(game.States(), (std::vector<std::string>{"START", "START"}))
+      << "a fresh root with its own state";
   EXPECT_EQ(LevelLabel(game.Engine()), "Level 2");
 
   game.Engine().GetPrefs().SetString("saved", R"({"level":2,"coins":9})");
   root->RecreatRootEntity();
   EXPECT_TRUE(evac::Root::RootExists());
-  EXPECT_EQ(game.Saved(), R"({"level":2,"levelCounter":0,"coins":9,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
+  EXPECT_EQ(
+      game.Saved(),
+      R"({"level":2,"levelCounter":0,"coins":9,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
   EXPECT_EQ(game.States().back(), "START");
   EXPECT_EQ(LevelLabel(game.Engine()), "Level 3");
   root->Dispose();
@@ -219,7 +242,8 @@ TEST(StartUpTest, ALevelThatCannotBeBuiltLeavesNothingRunning) {
   EXPECT_FALSE(evac::Root::RootExists());
   for (const auto& scene : game.Engine().GetSystem<engine::SceneManager>().LoadedSceneNames()) {
     for (const auto& root : game.Engine().FindScene(scene)->Roots()) {
-      EXPECT_TRUE(root->IsDestroyed() || root->Name() != "Runner") << "a runner of the failed level in " << scene;
+      EXPECT_TRUE(root->IsDestroyed() || root->Name() != "Runner")
+          << "a runner of the failed level in " << scene;
     }
   }
 }

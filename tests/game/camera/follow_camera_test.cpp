@@ -24,15 +24,16 @@ class FollowCameraTest : public ::testing::Test {
   FollowCameraTest() {
     content_.RemoveEntryPoint();
     game_ = std::make_unique<GameRun>(std::nullopt, content_.Path());
-    auto view = game_->Engine().GetSystem<engine::ContentSystem>().TemplateComponent<evac::CameraView>("FollowCamera");
+    auto view =
+        game_->Engine().GetSystem<engine::ContentSystem>().TemplateComponent<evac::CameraView>(
+            "FollowCamera");
     templateCentre_ = view->camCenter->LocalPosition();
-    camera_ = std::make_shared<evac::CameraEntity>(
-        evac::CameraEntity::ctx{.gameState = gameState_,
-                                .view = view,
-                                .look_point = lookPoint_,
-                                .start_position = kStart,
-                                .cam_target = camTarget_,
-                                ._offset = kOffset});
+    camera_ = std::make_shared<evac::CameraEntity>(evac::CameraEntity::ctx{.gameState = gameState_,
+                                                                           .view = view,
+                                                                           .look_point = lookPoint_,
+                                                                           .start_position = kStart,
+                                                                           .cam_target = camTarget_,
+                                                                           ._offset = kOffset});
   }
   ~FollowCameraTest() override { camera_->Dispose(); }
 
@@ -46,7 +47,8 @@ class FollowCameraTest : public ::testing::Test {
       std::make_shared<evac::ObservableValue<evac::GameState>>(evac::GameState::START);
   std::shared_ptr<evac::ObservableValue<glm::vec3>> lookPoint_ =
       std::make_shared<evac::ObservableValue<glm::vec3>>(glm::vec3(0));
-  std::shared_ptr<evac::ObservableValue<Target>> camTarget_ = std::make_shared<evac::ObservableValue<Target>>();
+  std::shared_ptr<evac::ObservableValue<Target>> camTarget_ =
+      std::make_shared<evac::ObservableValue<Target>>();
   glm::vec3 templateCentre_{0};
   std::shared_ptr<evac::CameraEntity> camera_;
 };
@@ -62,7 +64,8 @@ TEST_F(FollowCameraTest, TheCentreIsPublishedDetachedAndFollowedAtTheLevelsOffse
 
   lookPoint_->SetValue({5, 0, 40});
   RunMs(80);
-  EXPECT_EQ(Centre(), kStart + templateCentre_) << "the first 100 ms the centre stays where the template put it";
+  EXPECT_EQ(Centre(), kStart + templateCentre_)
+      << "the first 100 ms the centre stays where the template put it";
   RunMs(50);
   EXPECT_EQ(Centre(), glm::vec3(5, 0, 40));
 

@@ -1,3 +1,5 @@
+#include "core/base_disposable.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "core/awaiter.h"
-#include "core/base_disposable.h"
 #include "engine/async/routine.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/headless_engine.h"
@@ -157,7 +158,7 @@ TEST(BaseDisposableTest, RefusalsLogOneLineAndReturnNothing) {
     const char* name;
     bool disposeFirst;
     std::function<bool(Owner&, evac::test::HeadlessEngine&)> refused;  // true: nothing returned
-    const char* line;  // nullptr: nothing logged
+    const char* line;                                                  // nullptr: nothing logged
   };
   const Case cases[] = {
       {"absent child", false,
@@ -174,8 +175,8 @@ TEST(BaseDisposableTest, RefusalsLogOneLineAndReturnNothing) {
        "can't keep null operation"},
       {"operation on disposed owner", true,
        [](Owner& o, auto&) { return o.KeepOperation(WaitMs(100)) == nullptr; }, "disposed"},
-      {"absent object", false,
-       [](Owner& o, auto&) { return !o.AttachComponent(nullptr); }, "can't add null object"},
+      {"absent object", false, [](Owner& o, auto&) { return !o.AttachComponent(nullptr); },
+       "can't add null object"},
       {"destroyed object", false,
        [](Owner& o, evac::test::HeadlessEngine& e) {
          auto& object = e.Create("gone");

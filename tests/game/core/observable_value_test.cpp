@@ -1,15 +1,15 @@
+#include "core/observable_value.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "core/observable_value.h"
 #include "engine/scene/scene_object.h"
 #include "tests/support/headless_engine.h"
 
@@ -60,7 +60,8 @@ TEST(ObservableValueTest, SubscribeDeliversTheCurrentValueBeforeReturning) {
   cell.SetValue(7);
   cell.SetValueAndForceNotify(7);
   cell.SetValue(8);
-  EXPECT_EQ(seen, (std::vector<int>{7, 7, 8})) << "the forced write notifies once, the equal one not";
+  EXPECT_EQ(seen, (std::vector<int>{7, 7, 8}))
+      << "the forced write notifies once, the equal one not";
 }
 
 TEST(ObservableValueTest, AListChangedInPlaceNotifiesNobodyANewListEveryone) {

@@ -1,3 +1,5 @@
+#include "core/reactive_extensions.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,7 +8,6 @@
 #include <unordered_map>
 
 #include "core/observable_dictionary.h"
-#include "core/reactive_extensions.h"
 #include "tests/support/headless_engine.h"
 
 namespace {

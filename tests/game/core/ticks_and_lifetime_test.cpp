@@ -78,7 +78,8 @@ TEST(TicksTest, AHandlerThatThrowsStaysSubscribedAndItsFailuresAreLoggedSparingl
   EXPECT_EQ(lateCalls, frames);
   const auto& log = engine->GetLog();
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "a tick subscriber failed: once"), 1u);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, "a tick subscriber failed: always"), 1u) << "the first at once";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "a tick subscriber failed: always"), 1u)
+      << "the first at once";
   const std::string since = "a tick subscriber failed: always (and " +
                             std::to_string(engine::TickList::kReportEveryFrames - 1) +
                             " times since the last report)";

@@ -63,7 +63,8 @@ class MotionCourse {
 
   // Boots the engine and loads the course; its figures start in the next frame.
   void Load() {
-    engine::Boot(*engine, {.contentDir = content_.Path(), .registerComponents = RegisterExtrasComponents});
+    engine::Boot(*engine,
+                 {.contentDir = content_.Path(), .registerComponents = RegisterExtrasComponents});
     engine->GetSystem<engine::SceneManager>().LoadSceneAdditive(1);
     engine.RunFrames(1);
   }
@@ -75,7 +76,8 @@ class MotionCourse {
       for (const auto& root : scene->Roots()) {
         if (root->IsDestroyed() || root->Name() != path.substr(0, slash)) continue;
         if (slash == std::string::npos) return root.get();
-        if (engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1))) return &t->Owner();
+        if (engine::Transform* t = root->GetTransform().Find(path.substr(slash + 1)))
+          return &t->Owner();
       }
     }
     return nullptr;
@@ -119,12 +121,14 @@ TEST(ProjectileLeap, TheWorkedExampleAndItsApexRules) {
     glm::vec3 start, end;
     float apex;
   };
-  for (const Case& c : {Case{{0, 0, 0}, {30, 5, 0}, 7.0f},    // the end above the apex: 2 over the end
-                        Case{{0, 10, 0}, {4, 0, 0}, 11.0f},   // a short leap: 1 over the start
-                        Case{{0, 0, 0}, {0, 0, 0}, 1.0f}}) {  // on the spot, straight up
+  for (const Case& c :
+       {Case{{0, 0, 0}, {30, 5, 0}, 7.0f},    // the end above the apex: 2 over the end
+        Case{{0, 10, 0}, {4, 0, 0}, 11.0f},   // a short leap: 1 over the start
+        Case{{0, 0, 0}, {0, 0, 0}, 1.0f}}) {  // on the spot, straight up
     const ProjectileLeap l = ProjectileLeap::Plan(c.start, c.end);
     EXPECT_FLOAT_EQ(l.apexHeight, c.apex) << c.end.x << ", " << c.end.y;
-    EXPECT_TRUE(std::isfinite(l.velocity.x) && std::isfinite(l.velocity.z)) << "no direction: no drift";
+    EXPECT_TRUE(std::isfinite(l.velocity.x) && std::isfinite(l.velocity.z))
+        << "no direction: no drift";
   }
 }
 
@@ -197,7 +201,8 @@ TEST(UseConfig, TheInstanceIsTheLastOneThatWokeAndHoldsItsDescription) {
 }
 
 TEST(UseConfig, ANameWithoutADescriptionIsAContentErrorNamingTheField) {
-  MotionCourse course(R"({"name": "Config", "components": [{"type": "UseConfig", "container": "Level9"}]})");
+  MotionCourse course(
+      R"({"name": "Config", "components": [{"type": "UseConfig", "container": "Level9"}]})");
   try {
     course.Load();
     FAIL() << "the course loaded";

@@ -1,4 +1,6 @@
 // Taps and drags from the pointer and the touches.
+#include "flow/game_input.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "flow/game_input.h"
 #include "tests/support/headless_engine.h"
 
 namespace {
@@ -38,7 +39,8 @@ class GameInputTest : public ::testing::Test {
     button_->AddComponent<engine::Button>();
     clicks_ = onClick_->Subscribe([this] { ++taps_; });
     drags_ = drag_->Subscribe([this](glm::vec2 d) { dragged_.push_back(d); });
-    input_ = std::make_shared<evac::GameInput>(evac::GameInput::ctx{._onClick = onClick_, .drag = drag_, .gameState = gameState_});
+    input_ = std::make_shared<evac::GameInput>(
+        evac::GameInput::ctx{._onClick = onClick_, .drag = drag_, .gameState = gameState_});
   }
   ~GameInputTest() override { input_->Dispose(); }
 
@@ -53,7 +55,8 @@ class GameInputTest : public ::testing::Test {
   engine::SceneObject* panel_ = nullptr;
   engine::SceneObject* button_ = nullptr;
   std::shared_ptr<evac::ReactiveTrigger> onClick_ = std::make_shared<evac::ReactiveTrigger>();
-  std::shared_ptr<evac::ObservableValue<glm::vec2>> drag_ = std::make_shared<evac::ObservableValue<glm::vec2>>(glm::vec2(0));
+  std::shared_ptr<evac::ObservableValue<glm::vec2>> drag_ =
+      std::make_shared<evac::ObservableValue<glm::vec2>>(glm::vec2(0));
   std::shared_ptr<evac::ObservableValue<GameState>> gameState_ =
       std::make_shared<evac::ObservableValue<GameState>>(GameState::START);
   std::shared_ptr<evac::IDisposable> clicks_, drags_;
@@ -109,7 +112,8 @@ TEST_F(GameInputTest, ATouchOnTheInterfaceWhileSomethingIsSelectedIsNoTap) {
 
 TEST_F(GameInputTest, TheDragIsTheMovementSinceTheLastFrameTimesOneAndAHalf) {
   Frame();
-  ASSERT_EQ(dragged_, std::vector<glm::vec2>{glm::vec2(0)}) << "nothing held: (0, 0), notified all the same";
+  ASSERT_EQ(dragged_, std::vector<glm::vec2>{glm::vec2(0)})
+      << "nothing held: (0, 0), notified all the same";
 
   In().Down(0, {100, 100});
   Frame();
@@ -128,7 +132,8 @@ TEST_F(GameInputTest, TheDragIsTheMovementSinceTheLastFrameTimesOneAndAHalf) {
 
   In().Down(0, {300, 300});
   Frame();
-  EXPECT_EQ(dragged_, std::vector<glm::vec2>{glm::vec2(0)}) << "a new press does not jump from the last one";
+  EXPECT_EQ(dragged_, std::vector<glm::vec2>{glm::vec2(0)})
+      << "a new press does not jump from the last one";
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ class RecordingContent : public evac::IContent {
   engine::Ref<evac::CanvasTextView> GetCanvasText() override { return inner_->GetCanvasText(); }
   engine::Ref<engine::SceneObject> GetRunner() override { return inner_->GetRunner(); }
   engine::Ref<engine::SceneObject> GetPartyTrigger() override { return inner_->GetPartyTrigger(); }
-  engine::Ref<engine::SceneObject> GetElevator(evac::ElevtorType t, int i) override { return inner_->GetElevator(t, i); }
+  engine::Ref<engine::SceneObject> GetElevator(evac::ElevtorType t, int i) override {
+    return inner_->GetElevator(t, i);
+  }
   engine::Ref<engine::SceneObject> GetBarrel() override { return inner_->GetBarrel(); }
   engine::Ref<engine::SceneObject> GetGun() override { return inner_->GetGun(); }
   engine::Ref<engine::SceneObject> GetHelp() override { return inner_->GetHelp(); }
@@ -57,17 +59,20 @@ class LevelCycleTest : public ::testing::Test {
   LevelCycleTest() {
     content_.RemoveEntryPoint();
     game_ = std::make_unique<GameRun>(std::nullopt, content_.Path());
-    auto prefabs = E().GetSystem<engine::ContentSystem>().TemplateComponent<evac::PrefabsInfo>("PrefabsInfo");
+    auto prefabs =
+        E().GetSystem<engine::ContentSystem>().TemplateComponent<evac::PrefabsInfo>("PrefabsInfo");
     loader_ = std::make_shared<evac::ContentLoader>(evac::ContentLoader::ctx{.prefabs = prefabs});
     others_ = &game_->Headless().Create("Others");
     // Listeners first, so that each event is written before the game reacts to it.
-    handles_.push_back(levelIndex_->Subscribe([this](int i) { events_.push_back("index " + std::to_string(i)); }));
+    handles_.push_back(
+        levelIndex_->Subscribe([this](int i) { events_.push_back("index " + std::to_string(i)); }));
     handles_.push_back(saveGame_->Subscribe([this] { events_.push_back("save"); }));
     handles_.push_back(destroy_->Subscribe([this] {
       events_.push_back("destroy");
       othersAtTeardown_ = others_->Children().size();
     }));
-    handles_.push_back(gameState_->Subscribe([this](GameState s) { events_.push_back("state " + evac::ToString(s)); }));
+    handles_.push_back(gameState_->Subscribe(
+        [this](GameState s) { events_.push_back("state " + evac::ToString(s)); }));
     events_.clear();
     game_entity_ = std::make_shared<evac::GameEntity>(evac::GameEntity::ctx{
         .contentLoader = std::make_shared<RecordingContent>(loader_, events_),
@@ -86,7 +91,9 @@ class LevelCycleTest : public ::testing::Test {
   ~LevelCycleTest() override { game_entity_->Dispose(); }
 
   engine::Engine& E() { return game_->Engine(); }
-  std::vector<std::string> Scenes() { return E().GetSystem<engine::SceneManager>().LoadedSceneNames(); }
+  std::vector<std::string> Scenes() {
+    return E().GetSystem<engine::SceneManager>().LoadedSceneNames();
+  }
   std::vector<engine::Ref<evac::CameraView>> Cameras() {
     std::vector<engine::Ref<evac::CameraView>> found;
     for (const auto& root : E().FindScene("Main")->Roots()) {
@@ -110,7 +117,8 @@ class LevelCycleTest : public ::testing::Test {
   std::unique_ptr<GameRun> game_;
   std::shared_ptr<evac::ContentLoader> loader_;
   engine::SceneObject* others_ = nullptr;
-  std::shared_ptr<evac::ObservableValue<int>> levelIndex_ = std::make_shared<evac::ObservableValue<int>>(0);
+  std::shared_ptr<evac::ObservableValue<int>> levelIndex_ =
+      std::make_shared<evac::ObservableValue<int>>(0);
   std::shared_ptr<evac::ObservableValue<GameState>> gameState_ =
       std::make_shared<evac::ObservableValue<GameState>>(GameState::NONE);
   std::shared_ptr<evac::ReactiveTrigger> gameOver_ = std::make_shared<evac::ReactiveTrigger>();
@@ -120,7 +128,8 @@ class LevelCycleTest : public ::testing::Test {
   std::shared_ptr<evac::ReactiveTrigger> onClick_ = std::make_shared<evac::ReactiveTrigger>();
   std::shared_ptr<evac::ObservableValue<glm::vec2>> aimPosition_ =
       std::make_shared<evac::ObservableValue<glm::vec2>>(glm::vec2(0));
-  std::shared_ptr<evac::ObservableValue<glm::vec2>> drag_ = std::make_shared<evac::ObservableValue<glm::vec2>>(glm::vec2(0));
+  std::shared_ptr<evac::ObservableValue<glm::vec2>> drag_ =
+      std::make_shared<evac::ObservableValue<glm::vec2>>(glm::vec2(0));
   std::vector<std::shared_ptr<evac::IDisposable>> handles_;
   std::vector<std::string> events_;
   size_t othersAtTeardown_ = 99;
@@ -131,7 +140,8 @@ TEST_F(LevelCycleTest, TheFirstGameOverPreparesTheSavedLevelInOrder) {
   levelIndex_->SetValue(0);
   Loose(2);
   gameOver_->Notify();
-  EXPECT_EQ(events_, (std::vector<std::string>{"destroy", "save", "container 0", "camera", "state START"}))
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"destroy", "save", "container 0", "camera", "state START"}))
       << "the index is 0 already: no notification";
   EXPECT_EQ(others_->Children().size(), 0u) << "the container is emptied even at start-up";
   EXPECT_FALSE(E().GetPrefs().HasKey("level"));
@@ -150,19 +160,22 @@ TEST_F(LevelCycleTest, RestartingAfterALossKeepsTheIndexAndTearsTheLevelDown) {
   events_.clear();
 
   onClick_->Notify();
-  EXPECT_EQ(events_, (std::vector<std::string>{"destroy", "save", "container 0", "camera", "state START"}));
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"destroy", "save", "container 0", "camera", "state START"}));
   EXPECT_EQ(othersAtTeardown_, 3u) << "listeners before the game see the container as it was";
   EXPECT_EQ(others_->Children().size(), 0u);
   EXPECT_FALSE(firstCamera) << "the last level's camera went with it";
   EXPECT_FALSE(firstLogic->HasLevel());
   EXPECT_FALSE(firstLogic->HasCamera());
-  EXPECT_TRUE(firstLevel.expired()) << "the torn-down level is freed, not kept by the shell that stays";
+  EXPECT_TRUE(firstLevel.expired())
+      << "the torn-down level is freed, not kept by the shell that stays";
   EXPECT_NE(game_entity_->CurrentLogic(), firstLogic);
   EXPECT_EQ(Cameras().size(), 1u);
   EXPECT_FALSE(E().GetPrefs().HasKey("level")) << "a restart does not write the level setting";
 
   game_->Headless().RunFrames(2);
-  EXPECT_EQ(Scenes(), (std::vector<std::string>{"Main", "Level1"})) << "unloaded, then loaded afresh";
+  EXPECT_EQ(Scenes(), (std::vector<std::string>{"Main", "Level1"}))
+      << "unloaded, then loaded afresh";
 }
 
 TEST_F(LevelCycleTest, AWinGoesOnToTheNextLevelAndRecordsIt) {
@@ -170,7 +183,8 @@ TEST_F(LevelCycleTest, AWinGoesOnToTheNextLevelAndRecordsIt) {
   gameState_->SetValue(GameState::FINISH);
   events_.clear();
   onClick_->Notify();
-  EXPECT_EQ(events_, (std::vector<std::string>{"destroy", "index 1", "save", "container 1", "camera", "state START"}));
+  EXPECT_EQ(events_, (std::vector<std::string>{"destroy", "index 1", "save", "container 1",
+                                               "camera", "state START"}));
   EXPECT_EQ(E().GetPrefs().GetInt("level", -1), 1);
   game_->Headless().RunFrames(2);
   EXPECT_EQ(Scenes(), (std::vector<std::string>{"Main", "Level2"}));
@@ -187,11 +201,12 @@ TEST_F(LevelCycleTest, AWinGoesOnToTheNextLevelAndRecordsIt) {
 TEST_F(LevelCycleTest, AWinAtTheLargestIndexGoesOnToTheNextLevelOfTheSetWithoutOverflowing) {
   StartFirstLevel();
   constexpr int kLargest = std::numeric_limits<int>::max();  // 3 * 715827882 + 1: the second level
-  levelIndex_->SetValue(kLargest);  // as a saved record may hold it
+  levelIndex_->SetValue(kLargest);                           // as a saved record may hold it
   gameState_->SetValue(GameState::FINISH);
   events_.clear();
   onClick_->Notify();
-  EXPECT_EQ(levelIndex_->Value(), kLargest - 2) << "one whole pass of three levels back, then one on";
+  EXPECT_EQ(levelIndex_->Value(), kLargest - 2)
+      << "one whole pass of three levels back, then one on";
   EXPECT_EQ(E().GetPrefs().GetInt("level", -1), kLargest - 2);
   EXPECT_EQ(gameState_->Value(), GameState::START);
   game_->Headless().RunFrames(2);

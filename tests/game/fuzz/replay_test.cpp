@@ -24,13 +24,15 @@ TEST(FuzzReplayTest, EveryInputFoundPassesItsHarness) {
       {"input_script", &evac::fuzz::InputScript},
   };
   size_t replayed = 0;
-  for (const auto& folder : fs::directory_iterator(fs::path(EVAC_SOURCE_DIR) / "tests/fixtures/fuzz")) {
+  for (const auto& folder :
+       fs::directory_iterator(fs::path(EVAC_SOURCE_DIR) / "tests/fixtures/fuzz")) {
     const auto harness = harnesses.find(folder.path().filename().string());
     ASSERT_NE(harness, harnesses.end()) << "no harness is named " << folder.path().filename();
     for (const auto& file : fs::directory_iterator(folder.path())) {
       SCOPED_TRACE(file.path().string());
       std::ifstream in(file.path(), std::ios::binary);
-      const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string input((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
       EXPECT_EQ(harness->second(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
       ++replayed;
     }

@@ -20,14 +20,15 @@ engine::Ref<ITouchble> AsTouchble(const engine::Ref<RunnerView>& view) { return 
 
 TEST(LevelConstruction, StartPlaceIsTheFirstRunnerSettingOffAwayFromTheOriginAndOrdersTheRescue) {
   CrowdScenario s;
-  LevelPm& level = s.Build({.runners = {
-                                {.position = {3, 0, 40}, .state = kWaiting},   // 0
-                                {.position = {0, 0, 0}},                       // 1: at the origin
-                                {.position = {0, 0, 5}, .type = kZombie},      // 2: gives the start
-                                {.position = {0, 0, 9}},                       // 3
-                                {.position = {-3, 0, 40}, .state = kWaiting},  // 4: ties with 0
-                                {.position = {0, 0, 25}, .state = kWaiting},   // 5
-                            },
+  LevelPm& level = s.Build({.runners =
+                                {
+                                    {.position = {3, 0, 40}, .state = kWaiting},  // 0
+                                    {.position = {0, 0, 0}},                   // 1: at the origin
+                                    {.position = {0, 0, 5}, .type = kZombie},  // 2: gives the start
+                                    {.position = {0, 0, 9}},                   // 3
+                                    {.position = {-3, 0, 40}, .state = kWaiting},  // 4: ties with 0
+                                    {.position = {0, 0, 25}, .state = kWaiting},   // 5
+                                },
                             .finish = {0, 0, 120}});
   auto r = s.Runners();
   EXPECT_EQ(level.finishPlace, glm::vec3(0, 0, 120));
@@ -92,9 +93,10 @@ TEST(LevelConstruction, DisposingTheLevelDestroysItsRunners) {
 
 TEST(LevelConstruction, ARunnerTemplateWithoutTheBodyARunnerNeedsFailsTheLevelAndLeavesNothing) {
   CrowdScenario s;
-  EXPECT_THROW(s.Build({.runners = {{.position = {0, 0, 0}, .type = kZombie}, {.position = {0, 0, 10}}},
-                        .runnerTemplate = "OneBodyRunner"}),
-               std::out_of_range);
+  EXPECT_THROW(
+      s.Build({.runners = {{.position = {0, 0, 0}, .type = kZombie}, {.position = {0, 0, 10}}},
+               .runnerTemplate = "OneBodyRunner"}),
+      std::out_of_range);
   EXPECT_TRUE(s.Runners().empty()) << "the runners made before the failure are gone too";
   s.engine.RunFrames(2);
   EXPECT_TRUE(s.errors.empty()) << s.errors.front();
@@ -133,15 +135,18 @@ TEST(LevelCrowdCentre, IsNotANumberWhenEverySurvivorWaits) {
 std::vector<nlohmann::ordered_json> PlayUntilLost(CrowdScenario& s) {
   test::LevelPlan plan{.runners = {}, .finish = {0, 0, 170}, .speedUp = 1.0f};
   for (int i = 0; i < 6; ++i) {
-    plan.runners.push_back({.position = {-2.5f + static_cast<float>(i % 3) * 2.5f, 0, 12.0f + 1.5f * (i / 3)}});
+    plan.runners.push_back(
+        {.position = {-2.5f + static_cast<float>(i % 3) * 2.5f, 0, 12.0f + 1.5f * (i / 3)}});
   }
   plan.runners.push_back({.position = {0, 0, 40}, .state = kWaiting});
   for (int i = 0; i < 4; ++i) {
-    plan.runners.push_back({.position = {-3.0f + 2.0f * static_cast<float>(i), 0, 4}, .type = kZombie});
+    plan.runners.push_back(
+        {.position = {-3.0f + 2.0f * static_cast<float>(i), 0, 4}, .type = kZombie});
   }
   s.Build(plan);
   s.gameState->SetValue(GameState::PLAY);
-  for (int frame = 0; frame < 60 * 60 && s.gameState->Value() == GameState::PLAY; ++frame) s.engine.RunFrames(1);
+  for (int frame = 0; frame < 60 * 60 && s.gameState->Value() == GameState::PLAY; ++frame)
+    s.engine.RunFrames(1);
   return s.TraceOf("catch");
 }
 

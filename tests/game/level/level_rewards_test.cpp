@@ -71,7 +71,8 @@ TEST(LevelRewards, ARescueShowsSavedOverTheRescuedCivilian) {
   r[1]->Touch(AsTouchble(r[0]));
   ASSERT_EQ(texts.seen.size(), 1u);
   EXPECT_EQ(texts.seen[0].str, "SAVED!");
-  EXPECT_LT(glm::distance(texts.seen[0].position, glm::vec3(0, RunnerView::kTextHeight, 20)), 0.01f);
+  EXPECT_LT(glm::distance(texts.seen[0].position, glm::vec3(0, RunnerView::kTextHeight, 20)),
+            0.01f);
   EXPECT_EQ(s.rewards.shopCurrencyAmount->Value(), 0) << "a rescue pays nothing by itself";
 }
 

@@ -38,13 +38,14 @@ bool ChasesMe(const engine::Ref<RunnerView>& zombie, const engine::Ref<RunnerVie
 
 TEST(RunnerCatch, ACaughtCivilianTurnsAfter350msAndEveryRunningZombieRetargetsAtOnce) {
   CrowdScenario s;
-  s.Build({.runners = {
-               {.position = {0, 0, 10}},                   // 0: hindmost civilian
-               {.position = {2, 0, 14}},                   // 1: next
-               {.position = {-2, 0, 18}},                  // 2: front
-               {.position = {0, 0, 0}, .type = kZombie},   // 3
-               {.position = {3, 0, -2}, .type = kZombie},  // 4
-           },
+  s.Build({.runners =
+               {
+                   {.position = {0, 0, 10}},                   // 0: hindmost civilian
+                   {.position = {2, 0, 14}},                   // 1: next
+                   {.position = {-2, 0, 18}},                  // 2: front
+                   {.position = {0, 0, 0}, .type = kZombie},   // 3
+                   {.position = {3, 0, -2}, .type = kZombie},  // 4
+               },
            .speedUp = 1.0f});
   auto r = s.Runners();
   s.gameState->SetValue(GameState::PLAY);
@@ -73,7 +74,8 @@ TEST(RunnerCatch, ACaughtCivilianTurnsAfter350msAndEveryRunningZombieRetargetsAt
   EXPECT_EQ(r[0]->Owner().Layer(), RunnerView::kZombieLayer);
   EXPECT_FALSE(r[0]->canFinish());
   EXPECT_FALSE(r[0]->canTrigger());
-  EXPECT_FLOAT_EQ(r[0]->agent->speed, 3.5f + 1.0f) << "the template speed plus the level's speed-up";
+  EXPECT_FLOAT_EQ(r[0]->agent->speed, 3.5f + 1.0f)
+      << "the template speed plus the level's speed-up";
   EXPECT_TRUE(r[0]->activate && r[0]->agent->Enabled());
   EXPECT_TRUE(ChasesMe(r[0], r[1])) << "the new zombie chases the hindmost survivor";
   const auto& zombies = *s.Level().zombies->Value();
@@ -85,11 +87,11 @@ TEST(RunnerCatch, ACaughtCivilianTurnsAfter350msAndEveryRunningZombieRetargetsAt
 TEST(RunnerCatch, TheLastCatchLosesTheGameInsideItAndTheCrowdEatsTheCaughtOne) {
   CrowdScenario s;
   s.Build({.runners = {
-      {.position = {0, 0, 10}, .party = 1},                   // 0: the last civilian
-      {.position = {0, 0, 9}, .type = kZombie, .party = 1},   // 1: within 1.5
-      {.position = {1, 0, 10.5f}, .type = kZombie, .party = 1},  // 2: within 1.5
-      {.position = {4, 0, 10}, .type = kZombie, .party = 1},  // 3: too far
-  }});
+               {.position = {0, 0, 10}, .party = 1},                      // 0: the last civilian
+               {.position = {0, 0, 9}, .type = kZombie, .party = 1},      // 1: within 1.5
+               {.position = {1, 0, 10.5f}, .type = kZombie, .party = 1},  // 2: within 1.5
+               {.position = {4, 0, 10}, .type = kZombie, .party = 1},     // 3: too far
+           }});
   auto r = s.Runners();
   s.gameState->SetValue(GameState::PLAY);
 
@@ -118,10 +120,10 @@ TEST(RunnerCatch, TheLastCatchLosesTheGameInsideItAndTheCrowdEatsTheCaughtOne) {
 TEST(RunnerCatch, ZombiesStopASecondAfterTheLossButOneThatTurnedAfterItKeepsChasing) {
   CrowdScenario s;
   s.Build({.runners = {
-      {.position = {0, 0, 30}},                   // 0: caught first
-      {.position = {4, 0, 34}},                   // 1: the last one
-      {.position = {0, 0, 0}, .type = kZombie},   // 2
-  }});
+               {.position = {0, 0, 30}},                  // 0: caught first
+               {.position = {4, 0, 34}},                  // 1: the last one
+               {.position = {0, 0, 0}, .type = kZombie},  // 2
+           }});
   auto r = s.Runners();
   s.gameState->SetValue(GameState::PLAY);
   s.engine.RunFrames(1);
@@ -150,13 +152,13 @@ TEST(RunnerCatch, ZombiesStopASecondAfterTheLossButOneThatTurnedAfterItKeepsChas
 TEST(RunnerCatch, ContactsOutsidePlayChangeNothing) {
   CrowdScenario s;
   s.Build({.runners = {
-      {.position = {0, 0, 10}},
-      {.position = {0, 0, 20}, .state = kWaiting},
-      {.position = {0, 0, 0}, .type = kZombie},
-  }});
+               {.position = {0, 0, 10}},
+               {.position = {0, 0, 20}, .state = kWaiting},
+               {.position = {0, 0, 0}, .type = kZombie},
+           }});
   auto r = s.Runners();
-  for (GameState state : {GameState::START, GameState::FINISH, GameState::JUMPTOHELICOPTER,
-                          GameState::GAMEOVER}) {
+  for (GameState state :
+       {GameState::START, GameState::FINISH, GameState::JUMPTOHELICOPTER, GameState::GAMEOVER}) {
     s.gameState->SetValue(state);
     r[0]->Touch(AsTouchble(r[2]));
     r[1]->Touch(AsTouchble(r[0]));
@@ -172,13 +174,14 @@ TEST(RunnerCatch, ContactsOutsidePlayChangeNothing) {
 
 TEST(RunnerRescue, ARunningCivilianReachesTheWaitingOnesInOrderAndTheCrowdMovesOnEachTime) {
   CrowdScenario s;
-  s.Build({.runners = {
-      {.position = {0, 0, 0}},                                // 0: runs
-      {.position = {-1, 0, 2}},                               // 1: runs
-      {.position = {0, 0, 12}, .state = kWaiting},            // 2: first to rescue
-      {.position = {0, 0, 24}, .state = kWaiting},            // 3: second
-      {.position = {0, 0, -40}, .type = kZombie, .party = 5}, // never starts
-  },
+  s.Build({.runners =
+               {
+                   {.position = {0, 0, 0}},                                 // 0: runs
+                   {.position = {-1, 0, 2}},                                // 1: runs
+                   {.position = {0, 0, 12}, .state = kWaiting},             // 2: first to rescue
+                   {.position = {0, 0, 24}, .state = kWaiting},             // 3: second
+                   {.position = {0, 0, -40}, .type = kZombie, .party = 5},  // never starts
+               },
            .finish = {0, 0, 60}});
   auto r = s.Runners();
   const glm::vec3 second = r[3]->GetTransform().Position();
@@ -188,8 +191,10 @@ TEST(RunnerRescue, ARunningCivilianReachesTheWaitingOnesInOrderAndTheCrowdMovesO
   EXPECT_EQ(r[0]->agent->Destination(), r[2]->GetTransform().Position());
   EXPECT_FALSE(r[2]->agent->Enabled()) << "waiting ones do not start with their party";
 
-  for (int frame = 0; frame < 60 * 6 && s.Level().rescueManIndex->Value() < 1; ++frame) s.engine.RunFrames(1);
-  ASSERT_EQ(s.Level().rescueManIndex->Value(), 1) << "the runners reached the first waiting civilian";
+  for (int frame = 0; frame < 60 * 6 && s.Level().rescueManIndex->Value() < 1; ++frame)
+    s.engine.RunFrames(1);
+  ASSERT_EQ(s.Level().rescueManIndex->Value(), 1)
+      << "the runners reached the first waiting civilian";
   EXPECT_FALSE(r[2]->isWaiting());
   EXPECT_EQ(r[2]->Owner().Layer(), RunnerView::kCivilianLayer);
   EXPECT_TRUE(r[2]->canTrigger());
@@ -200,7 +205,8 @@ TEST(RunnerRescue, ARunningCivilianReachesTheWaitingOnesInOrderAndTheCrowdMovesO
   }
   EXPECT_EQ(s.TraceOf("rescue").size(), 1u);
 
-  for (int frame = 0; frame < 60 * 8 && s.Level().rescueManIndex->Value() < 2; ++frame) s.engine.RunFrames(1);
+  for (int frame = 0; frame < 60 * 8 && s.Level().rescueManIndex->Value() < 2; ++frame)
+    s.engine.RunFrames(1);
   ASSERT_EQ(s.Level().rescueManIndex->Value(), 2);
   for (size_t i : {0u, 1u, 2u, 3u}) EXPECT_EQ(r[i]->agent->Destination(), glm::vec3(0, 0, 60)) << i;
   EXPECT_TRUE(s.errors.empty()) << s.errors.front();
@@ -209,10 +215,10 @@ TEST(RunnerRescue, ARunningCivilianReachesTheWaitingOnesInOrderAndTheCrowdMovesO
 TEST(RunnerRescue, ACaughtWaitingCivilianKeepsWaitingAndIsStillRescuedAsAZombie) {
   CrowdScenario s;
   s.Build({.runners = {
-      {.position = {0, 0, 20}, .state = kWaiting},           // 0
-      {.position = {0, 0, 10}, .party = 1},                  // 1: a free civilian
-      {.position = {0, 0, 0}, .type = kZombie, .party = 1},  // 2
-  }});
+               {.position = {0, 0, 20}, .state = kWaiting},           // 0
+               {.position = {0, 0, 10}, .party = 1},                  // 1: a free civilian
+               {.position = {0, 0, 0}, .type = kZombie, .party = 1},  // 2
+           }});
   auto r = s.Runners();
   s.gameState->SetValue(GameState::PLAY);
 
@@ -240,14 +246,15 @@ TEST(RunnerRescue, ACaughtWaitingCivilianKeepsWaitingAndIsStillRescuedAsAZombie)
 // that waits no more must not hold it there, or a level whose zombies are all shot never ends.
 TEST(RunnerRescue, TheCrowdPassesOverOnesThatWaitNoMore) {
   CrowdScenario s;
-  s.Build({.runners = {
-      {.position = {0, 0, 0}},                                // 0: runs
-      {.position = {0, 0, 10}, .state = kWaiting},            // 1: first in the order
-      {.position = {3, 0, 12}, .state = kWaiting},            // 2: second
-      {.position = {0, 0, 30}, .state = kWaiting},            // 3: third
-      {.position = {0, 0, 40}, .state = kWaiting},            // 4: fourth
-      {.position = {0, 0, -30}, .type = kZombie, .party = 1}, // never starts
-  },
+  s.Build({.runners =
+               {
+                   {.position = {0, 0, 0}},                                 // 0: runs
+                   {.position = {0, 0, 10}, .state = kWaiting},             // 1: first in the order
+                   {.position = {3, 0, 12}, .state = kWaiting},             // 2: second
+                   {.position = {0, 0, 30}, .state = kWaiting},             // 3: third
+                   {.position = {0, 0, 40}, .state = kWaiting},             // 4: fourth
+                   {.position = {0, 0, -30}, .type = kZombie, .party = 1},  // never starts
+               },
            .finish = {0, 0, 60}});
   auto r = s.Runners();
   s.gameState->SetValue(GameState::PLAY);
@@ -277,11 +284,11 @@ TEST(RunnerRescue, TheCrowdPassesOverOnesThatWaitNoMore) {
 TEST(RunnerParty, PartyZeroStartsWithPlayAndOthersASecondAfterTheirNumber) {
   CrowdScenario s;
   s.Build({.runners = {
-      {.position = {0, 0, 10}},                              // 0: party 0
-      {.position = {3, 0, 10}, .party = 2},                  // 1
-      {.position = {0, 0, -5}, .type = kZombie, .party = 2}, // 2
-      {.position = {3, 0, 30}, .state = kWaiting},           // 3: waits whatever the party
-  }});
+               {.position = {0, 0, 10}},                               // 0: party 0
+               {.position = {3, 0, 10}, .party = 2},                   // 1
+               {.position = {0, 0, -5}, .type = kZombie, .party = 2},  // 2
+               {.position = {3, 0, 30}, .state = kWaiting},  // 3: waits whatever the party
+           }});
   auto r = s.Runners();
   EXPECT_FALSE(r[0]->activate || r[0]->agent->Enabled()) << "nobody moves before play";
 
@@ -305,11 +312,11 @@ TEST(RunnerParty, PartyZeroStartsWithPlayAndOthersASecondAfterTheirNumber) {
 TEST(RunnerShot, OnlyAZombieOnTheMoveCanBeShot) {
   CrowdScenario s;
   s.Build({.runners = {
-      {.position = {0, 0, 40}},                               // 0
-      {.position = {0, 0, 0}, .type = kZombie},               // 1: runs
-      {.position = {4, 0, 0}, .type = kZombie},               // 2: runs
-      {.position = {-4, 0, 0}, .type = kZombie, .party = 3},  // 3: never starts
-  }});
+               {.position = {0, 0, 40}},                               // 0
+               {.position = {0, 0, 0}, .type = kZombie},               // 1: runs
+               {.position = {4, 0, 0}, .type = kZombie},               // 2: runs
+               {.position = {-4, 0, 0}, .type = kZombie, .party = 3},  // 3: never starts
+           }});
   auto r = s.Runners();
   s.gameState->SetValue(GameState::PLAY);
   s.engine.RunFrames(1);
@@ -355,7 +362,9 @@ TEST(RunnerEnding, AJumpToTheHelicopterLeapsAndVanishes) {
   CrowdScenario s;
   s.Build({.runners = {{.position = {0, 0, 10}}}});
   auto runner = s.Runner(0);
-  auto jumped = [&] { return runner->anim->IsTriggerSet("Jump") || runner->anim->CurrentStateName() == "Jump"; };
+  auto jumped = [&] {
+    return runner->anim->IsTriggerSet("Jump") || runner->anim->CurrentStateName() == "Jump";
+  };
   runner->JumpToHeli();
   s.engine.RunMs(80);
   EXPECT_FALSE(jumped()) << "not before 100 ms";

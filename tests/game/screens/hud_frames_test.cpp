@@ -51,7 +51,8 @@ TEST_F(HudFramesTest, TheFirstLevelsCountdownStandsOverThePlay) {
   hud_.RunMs(4500);
   const engine::FrameImage frame = Frame("countdown");
   EXPECT_EQ(hud_.TextOf("HUD/GameInfo/StartCount"), "2");
-  EXPECT_GT(ShareNear(frame, RectOf("HUD/GameInfo/StartCount"), kWhite, 30), 0.05) << "a big white digit";
+  EXPECT_GT(ShareNear(frame, RectOf("HUD/GameInfo/StartCount"), kWhite, 30), 0.05)
+      << "a big white digit";
 }
 
 TEST_F(HudFramesTest, TheLossScreenAndThePanelAreDrawnApart) {
@@ -61,9 +62,12 @@ TEST_F(HudFramesTest, TheLossScreenAndThePanelAreDrawnApart) {
   hud_.gameState->SetValue(GameState::GAMEOVER);
   hud_.RunMs(2100);
   const engine::FrameImage frame = Frame("lose");
-  EXPECT_GT(ShareNear(frame, RectOf("HUD/GameInfo/FailScreen/RetryButton"), {0.88f, 0.36f, 0.2f}, 30), 0.5);
+  EXPECT_GT(
+      ShareNear(frame, RectOf("HUD/GameInfo/FailScreen/RetryButton"), {0.88f, 0.36f, 0.2f}, 30),
+      0.5);
   EXPECT_GT(ShareNear(frame, RectOf("HUD/FinishPanel/Screen"), kPanel, 30), 0.4);
-  EXPECT_GT(ShareNear(frame, RectOf("HUD/GameInfo/FailScreen/Title"), {1.0f, 0.35f, 0.3f}, 40), 0.05);
+  EXPECT_GT(ShareNear(frame, RectOf("HUD/GameInfo/FailScreen/Title"), {1.0f, 0.35f, 0.3f}, 40),
+            0.05);
   EXPECT_EQ(hud_.TextOf("HUD/FinishPanel/Screen/Total/Value"), "15");
 }
 
@@ -76,10 +80,13 @@ TEST_F(HudFramesTest, TheWinScreenComesUnderThePanelAndItsBanner) {
   hud_.gameState->SetValue(GameState::FINISH);
   hud_.RunMs(4100);
   const engine::FrameImage frame = Frame("win");
-  EXPECT_GT(ShareNear(frame, RectOf("HUD/GameInfo/ResultScreen/NextButton"), {0.22f, 0.66f, 0.32f}, 30), 0.5);
+  EXPECT_GT(
+      ShareNear(frame, RectOf("HUD/GameInfo/ResultScreen/NextButton"), {0.22f, 0.66f, 0.32f}, 30),
+      0.5);
   EXPECT_GT(ShareNear(frame, RectOf("HUD/FinishPanel/Screen"), kPanel, 30), 0.4);
   EXPECT_GT(ShareNear(frame, RectOf("HUD/FinishPanel/Banner"), {1.0f, 0.84f, 0.3f}, 40), 0.05);
-  EXPECT_EQ(hud_.TextOf("HUD/FinishPanel/Screen/Bonus/Value"), std::to_string(hud_.bonusCoinsLvl->Value()));
+  EXPECT_EQ(hud_.TextOf("HUD/FinishPanel/Screen/Bonus/Value"),
+            std::to_string(hud_.bonusCoinsLvl->Value()));
   EXPECT_GT(hud_.bonusCoinsLvl->Value(), 0) << "the survivors' bonus";
 }
 

@@ -62,7 +62,8 @@ TEST_F(ShippedLevelFramesTest, StartPlayAndGameOverAreDrawnWithTheLevelLabel) {
   for (const engine::FrameImage* frame : {&start, &play, &over}) {
     ASSERT_EQ(frame->width, kWidth);
     ASSERT_EQ(frame->height, kHeight);
-    EXPECT_GT(DistinctColours(*frame), 200u) << "a frame of a few flat colours is not a drawn level";
+    EXPECT_GT(DistinctColours(*frame), 200u)
+        << "a frame of a few flat colours is not a drawn level";
     // The label: white glyphs with a dark outline, inside its rectangle.
     EXPECT_GT(ShareNear(*frame, kLabelRect, {1.0f, 1.0f, 1.0f}, 30), 0.03);
     EXPECT_GT(ShareNear(*frame, kLabelRect, {0.0f, 0.0f, 0.0f}, 60), 0.01);

@@ -45,7 +45,8 @@ TEST(AimSetUp, CentresTheReticleWhileTheSetUpMoveHasPublishedItsEasedPlace) {
   EXPECT_FALSE(rig.HitFlashShown());
 
   rig.engine.RunFrames(1);
-  EXPECT_EQ(rig.aimPosition->Value(), glm::vec2(270, 480)) << "the first late frame publishes the centre";
+  EXPECT_EQ(rig.aimPosition->Value(), glm::vec2(270, 480))
+      << "the first late frame publishes the centre";
 }
 
 struct ClipCase {
@@ -58,18 +59,19 @@ TEST(AimClip, PinsAComponentToItsEdgeOnlyWhileTheDragPushesOutward) {
   ShootingRig rig;  // a canvas of 540 x 960
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const ClipCase cases[] = {
-      {{600, 500}, {5, 0}, {540, 500}},    // pushed past the right edge
-      {{540, 500}, {1, 0}, {540, 500}},    // on the edge, which is inside
-      {{600, 500}, {0, 0}, {600, 500}},    // beyond it with no drag: stays
-      {{600, 500}, {-5, 0}, {600, 500}},   // an inward drag moves it normally
-      {{-10, 500}, {-5, 0}, {0, 500}},     // left edge
-      {{300, 1000}, {0, 2}, {300, 960}},   // top
-      {{300, -3}, {3, -2}, {300, 0}},      // bottom; the sideways part is inside
-      {{-10, 1000}, {-1, 1}, {0, 960}},    // a corner
+      {{600, 500}, {5, 0}, {540, 500}},   // pushed past the right edge
+      {{540, 500}, {1, 0}, {540, 500}},   // on the edge, which is inside
+      {{600, 500}, {0, 0}, {600, 500}},   // beyond it with no drag: stays
+      {{600, 500}, {-5, 0}, {600, 500}},  // an inward drag moves it normally
+      {{-10, 500}, {-5, 0}, {0, 500}},    // left edge
+      {{300, 1000}, {0, 2}, {300, 960}},  // top
+      {{300, -3}, {3, -2}, {300, 0}},     // bottom; the sideways part is inside
+      {{-10, 1000}, {-1, 1}, {0, 960}},   // a corner
   };
   for (const ClipCase& c : cases) {
     EXPECT_EQ(rig.aim->Clip(c.position, c.offset), c.expected)
-        << "(" << c.position.x << ", " << c.position.y << ") by (" << c.offset.x << ", " << c.offset.y << ")";
+        << "(" << c.position.x << ", " << c.position.y << ") by (" << c.offset.x << ", "
+        << c.offset.y << ")";
   }
   const glm::vec2 clipped = rig.aim->Clip({nan, 1000}, {5, 5});
   EXPECT_TRUE(std::isnan(clipped.x)) << "a NaN passes unclipped";
@@ -107,7 +109,8 @@ TEST(AimMove, TheLagFactorIsTakenBetweenZeroAndOneAndZeroFreezesTheReticle) {
     auto counting = rig.aimPosition->Subscribe([&](glm::vec2) { ++published; });
     rig.drag->SetValueAndForceNotify({10, 0});
     const float step = 10 * rig.aim->sensetive;
-    EXPECT_NEAR(rig.aim->Position().x, 270 + step * c.share, 1e-3) << "zapazdovanie " << c.zapazdovanie;
+    EXPECT_NEAR(rig.aim->Position().x, 270 + step * c.share, 1e-3)
+        << "zapazdovanie " << c.zapazdovanie;
     EXPECT_EQ(published, 2) << "published on every move, moved or not";
     counting->Dispose();
   }
@@ -145,7 +148,8 @@ TEST(AimShot, HoldingStillOverARunningZombieKillsItWithTheFirstShotAndFlashesThe
 
 TEST(AimShot, AShotAtACivilianIsRefusedAndLeavesNoMarkAndNoFlash) {
   ShootingRig rig;
-  rig.Build({.runners = {{.position = {0, 0, 12}}, {.position = {0, 0, 0}, .type = kZombie, .party = 1}}});
+  rig.Build({.runners = {{.position = {0, 0, 12}},
+                         {.position = {0, 0, 0}, .type = kZombie, .party = 1}}});
   rig.gameState->SetValue(GameState::PLAY);
   rig.engine.RunFrames(1);
   auto civilian = rig.Runner(0);
@@ -179,7 +183,8 @@ TEST(AimShot, FiresEveryFiftyMillisecondsOfGameTimeAtTheGroundAndMarksNothingWhi
     rig.Hold();
     rig.engine.RunMs(1000);
     const auto shots = rig.TraceOf("shot");
-    EXPECT_NEAR(static_cast<int>(shots.size()), c.shotsPerSecond, 1) << "time scale " << c.timeScale;
+    EXPECT_NEAR(static_cast<int>(shots.size()), c.shotsPerSecond, 1)
+        << "time scale " << c.timeScale;
     for (const auto& shot : shots) EXPECT_EQ(shot["result"], "surface");
     EXPECT_TRUE(BulletEffects().empty());
 
@@ -235,7 +240,8 @@ TEST(AimShot, BulletMarksFillARingOfFiveSlotsInPairsAndAGoneMarkIsMadeAgain) {
       << "facing along the ground's normal";
 
   for (const auto& mark : marks) engine::Destroy(mark);
-  EXPECT_EQ(marksAfterShots(1), std::vector<size_t>{1}) << "a destroyed mark is made afresh in its slot";
+  EXPECT_EQ(marksAfterShots(1), std::vector<size_t>{1})
+      << "a destroyed mark is made afresh in its slot";
   EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
 }
 

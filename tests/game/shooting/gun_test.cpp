@@ -21,8 +21,8 @@ engine::Ref<GunView> TheGun() {
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
   EXPECT_LT(glm::distance(actual, expected), 1e-3f)
-      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") against (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
+      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") against ("
+      << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 TEST(Gun, SitsBelowAndAheadOfTheCameraAndPointsAlongItsRayThroughTheReticle) {
@@ -32,8 +32,8 @@ TEST(Gun, SitsBelowAndAheadOfTheCameraAndPointsAlongItsRayThroughTheReticle) {
   ASSERT_TRUE(gun);
   const engine::Transform& camera = rig.camera->GetTransform();
   auto expectGlued = [&] {
-    ExpectNear(gun->GetTransform().Position(), camera.Position() + camera.Rotation() * glm::vec3(0, -1, 1.5f),
-               "place");
+    ExpectNear(gun->GetTransform().Position(),
+               camera.Position() + camera.Rotation() * glm::vec3(0, -1, 1.5f), "place");
   };
   expectGlued();  // placed as it was made, with the reticle's last published place
   rig.engine.RunFrames(1);
@@ -45,7 +45,8 @@ TEST(Gun, SitsBelowAndAheadOfTheCameraAndPointsAlongItsRayThroughTheReticle) {
   rig.aim->targetAimPosition = {400, 700};
   rig.engine.RunFrames(20);
   expectGlued();
-  ExpectNear(gun->GetTransform().Forward(), rig.camera->ScreenRay(rig.aim->Position()).direction, "aimed");
+  ExpectNear(gun->GetTransform().Forward(), rig.camera->ScreenRay(rig.aim->Position()).direction,
+             "aimed");
 }
 
 TEST(Gun, AnimatesOnlyWhileTheFingerIsDownAndFreezesItsPoseInBetween) {

@@ -61,12 +61,14 @@ glm::vec3 Around(glm::vec3 centre, float distance, float degrees) {
 TEST(BarrelBlast, KillsTheZombiesWhoseCollidersReachIntoTwelveUnitsAndSparesTheCivilians) {
   const glm::vec3 barrel{0, 0, 40};
   CrowdScenario s;
-  s.Build({.runners = {{.position = {2, 0, 44}},                        // 0: civilian in range
-                       {.position = {-2, 0, 37}},                       // 1: civilian in range
-                       {.position = Around(barrel, 11.5f, -25), .type = kZombie},  // 2
-                       {.position = Around(barrel, 12.3f, 0), .type = kZombie},    // 3: its centre is out
-                       {.position = Around(barrel, 12.5f, 25), .type = kZombie}},  // 4: all of it is out
-           .barrels = {{.position = barrel}}});
+  s.Build(
+      {.runners = {{.position = {2, 0, 44}},   // 0: civilian in range
+                   {.position = {-2, 0, 37}},  // 1: civilian in range
+                   {.position = Around(barrel, 11.5f, -25), .type = kZombie},  // 2
+                   {.position = Around(barrel, 12.3f, 0), .type = kZombie},  // 3: its centre is out
+                   {.position = Around(barrel, 12.5f, 25),
+                    .type = kZombie}},  // 4: all of it is out
+       .barrels = {{.position = barrel}}});
   s.engine.RunFrames(1);
   s.gameState->SetValue(GameState::PLAY);  // the zombies set off: only a running zombie can die
   auto r = s.Runners();
@@ -83,7 +85,8 @@ TEST(BarrelBlast, KillsTheZombiesWhoseCollidersReachIntoTwelveUnitsAndSparesTheC
   }
   EXPECT_EQ(s.Level().survivors->Value()->size(), 2u);
   for (const auto& kill : s.TraceOf("kill")) EXPECT_EQ(kill["damage"], "explosion");
-  EXPECT_EQ(s.engine->GetSystem<engine::Haptics>().PulseCount(), 1u) << "the barrel's own pulse only";
+  EXPECT_EQ(s.engine->GetSystem<engine::Haptics>().PulseCount(), 1u)
+      << "the barrel's own pulse only";
 
   // Gone: its meshes hidden, its collider off, its explosion going.
   for (const auto& mesh : view->Owner().FindComponentsInChildren<engine::MeshRenderer>(true)) {
@@ -97,9 +100,10 @@ TEST(BarrelBlast, KillsTheZombiesWhoseCollidersReachIntoTwelveUnitsAndSparesTheC
 
 TEST(BarrelBlast, BarrelsInEachOthersRangeGoOffOnceEachDepthFirstAndTheChainEnds) {
   CrowdScenario s;
-  s.Build({.runners = {{.position = {0, 0, 100}},
-                       {.position = {0, 0, 59}, .type = kZombie}},  // only the second barrel reaches it
-           .barrels = {{.position = {0, 0, 40}}, {.position = {0, 0, 48}}, {.position = {0, 0, 75}}}});
+  s.Build(
+      {.runners = {{.position = {0, 0, 100}},
+                   {.position = {0, 0, 59}, .type = kZombie}},  // only the second barrel reaches it
+       .barrels = {{.position = {0, 0, 40}}, {.position = {0, 0, 48}}, {.position = {0, 0, 75}}}});
   s.engine.RunFrames(1);
   s.gameState->SetValue(GameState::PLAY);
   auto barrels = Roots<BarrelView>();
@@ -143,10 +147,11 @@ TEST(WreckingBall, ABlastReleasesABallInRangeAndALaterBulletOnItIsRefused) {
 
 TEST(WreckingBall, AReleasedBallRollsIntoTheZombiesRunningAtItAndKillsEachOne) {
   CrowdScenario s;
-  s.Build({.runners = {{.position = {0, 0, 100}},                     // what the zombies chase
-                       {.position = {-0.7f, 0, 4}, .type = kZombie},
-                       {.position = {0.7f, 0, 4}, .type = kZombie}},
-           .wreckingBalls = {{.position = HangSoTheBallIsAt(s, {0, 1.2f, 12})}}});  // touching the road
+  s.Build(
+      {.runners = {{.position = {0, 0, 100}},  // what the zombies chase
+                   {.position = {-0.7f, 0, 4}, .type = kZombie},
+                   {.position = {0.7f, 0, 4}, .type = kZombie}},
+       .wreckingBalls = {{.position = HangSoTheBallIsAt(s, {0, 1.2f, 12})}}});  // touching the road
   s.engine.RunFrames(1);
   s.gameState->SetValue(GameState::PLAY);
   auto ball = BallOf(Roots<WreckingBallView>().at(0));
@@ -171,7 +176,8 @@ TEST(WreckingBall, ACivilianTheBallFallsOnIsUnaffected) {
   ball->TakeShoot(DamageType::bullet);
   s.engine.RunMs(1500);
   const glm::vec3 b = ball->GetTransform().Position();
-  EXPECT_GT(glm::distance(glm::vec2(b.x, b.z), glm::vec2(0, 12)), 1.0f) << "it came down on the civilian";
+  EXPECT_GT(glm::distance(glm::vec2(b.x, b.z), glm::vec2(0, 12)), 1.0f)
+      << "it came down on the civilian";
   EXPECT_FALSE(Dead(civilian));
   EXPECT_TRUE(civilian->isWaiting());
   EXPECT_EQ(s.Level().survivors->Value()->size(), 1u);
@@ -184,7 +190,8 @@ TEST(WreckingBall, ACivilianTheBallFallsOnIsUnaffected) {
 TEST(PropAimTargets, BarrelsThenWreckingBallsJoinTheListWithTheirRecordsIndexesAndGoWithTheLevel) {
   CrowdScenario s;
   s.Build({.runners = {{.position = {0, 0, 100}}},
-           .barrels = {{.position = {2, 0, 40}, .aimIndex = 7}, {.position = {-2, 0, 60}, .aimIndex = 3}},
+           .barrels = {{.position = {2, 0, 40}, .aimIndex = 7},
+                       {.position = {-2, 0, 60}, .aimIndex = 3}},
            .wreckingBalls = {{.position = {0, 6, 80}, .aimIndex = 5}}});
   const auto& targets = *s.Level().flyCamerasIamObject->Value();
   auto barrels = Roots<BarrelView>();

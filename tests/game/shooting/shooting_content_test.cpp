@@ -65,7 +65,8 @@ TEST(ShootingContent, TheHudCentresItsReticleAndFiresWhileTheFingerIsHeld) {
   game.Headless().RunMs(1000);
   const auto shots = game.Records("shot");
   EXPECT_NEAR(static_cast<int>(shots.size()), 20, 1);
-  for (const auto& shot : shots) EXPECT_EQ(shot["aim"], nlohmann::ordered_json::parse("[270.0, 480.0]"));
+  for (const auto& shot : shots)
+    EXPECT_EQ(shot["aim"], nlohmann::ordered_json::parse("[270.0, 480.0]"));
   EXPECT_EQ(game.LogCount("error"), 0u);
 }
 
@@ -88,7 +89,8 @@ TEST(ShootingContent, TheShippedLevelsPlaceTheirBarrelsAndWreckingBalls) {
     auto balls = Everywhere<WreckingBallView>(game.Engine());
     ASSERT_EQ(balls.size(), description["wreckinBalls"].size()) << level;
     for (size_t i = 0; i < balls.size(); ++i) {
-      EXPECT_EQ(balls[i]->GetTransform().Position(), place(description["wreckinBalls"][i])) << level;
+      EXPECT_EQ(balls[i]->GetTransform().Position(), place(description["wreckinBalls"][i]))
+          << level;
       EXPECT_EQ(balls[i]->AimIndex, description["wreckinBalls"][i]["aimIndex"].get<int>()) << level;
     }
   }

@@ -47,9 +47,13 @@ class ShootingRig : public CrowdScenario {
     auto& content = engine->GetSystem<engine::ContentSystem>();
     auto reticle = engine::Instantiate(content.TemplateRoot("Reticle"), &hud.GetTransform());
     aim = reticle->FindComponent<AimView>();
-    aimEntity = std::make_shared<AimEntity>(AimEntity::Ctx{
-        .view = aim, .drag = drag, .aimPosition = aimPosition, .canvas = canvas, .gameState = gameState});
-    input = std::make_shared<GameInput>(GameInput::ctx{._onClick = onClick, .drag = drag, .gameState = gameState});
+    aimEntity = std::make_shared<AimEntity>(AimEntity::Ctx{.view = aim,
+                                                           .drag = drag,
+                                                           .aimPosition = aimPosition,
+                                                           .canvas = canvas,
+                                                           .gameState = gameState});
+    input = std::make_shared<GameInput>(
+        GameInput::ctx{._onClick = onClick, .drag = drag, .gameState = gameState});
   }
 
   ~ShootingRig() {
@@ -71,7 +75,8 @@ class ShootingRig : public CrowdScenario {
 
   bool HitFlashShown() const { return aim->hitImage->Enabled(); }
 
-  std::shared_ptr<ObservableValue<glm::vec2>> drag = std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f));
+  std::shared_ptr<ObservableValue<glm::vec2>> drag =
+      std::make_shared<ObservableValue<glm::vec2>>(glm::vec2(0.0f));
   std::shared_ptr<ReactiveTrigger> onClick = std::make_shared<ReactiveTrigger>();
   engine::Camera* camera = nullptr;
   engine::Ref<engine::Canvas> canvas;

@@ -2,6 +2,8 @@
 // level, a shot short enough to stay a distinct crack at 20 a second, and all made the same way
 // every time without touching the game's random sequence.
 
+#include "app/game_sounds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_sounds.h"
 #include "engine/audio/audio.h"
 #include "tests/support/fake_audio_device.h"
 #include "tests/support/headless_engine.h"
@@ -37,7 +38,8 @@ struct Bank {
       for (int i = 0; i < 6; ++i) {
         audio.Play(name);
         const int sound = device.plays.back().sound;
-        if (seen.insert(sound).second) variants[name].push_back(device.sounds[static_cast<size_t>(sound)]);
+        if (seen.insert(sound).second)
+          variants[name].push_back(device.sounds[static_cast<size_t>(sound)]);
       }
     }
   }

@@ -3,9 +3,8 @@
 // first from the sounds alone, then from the game itself being played. The mix must be heard,
 // stay below full scale, and keep the shots apart.
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +48,8 @@ std::vector<float> WindowLevels(const std::vector<float>& stereo, double seconds
   std::vector<float> levels;
   for (size_t f = onset; f + window <= end; f += window) {
     double sum = 0.0;
-    for (size_t i = f; i < f + window && 2 * i < stereo.size(); ++i) sum += stereo[2 * i] * stereo[2 * i];
+    for (size_t i = f; i < f + window && 2 * i < stereo.size(); ++i)
+      sum += stereo[2 * i] * stereo[2 * i];
     levels.push_back(static_cast<float>(std::sqrt(sum / static_cast<double>(window))));
   }
   std::sort(levels.begin(), levels.end());
@@ -104,9 +104,9 @@ TEST(RecordingTest, TwentyShotsASecondAndBlastsStayCleanAndBelowFullScale) {
 // let out when its time comes on the wall clock, so that the card hears them as a player would.
 TEST(RecordingTest, AGameRunOfFireAndABarrelBlastIsHeardAndStaysBelowFullScale) {
   evac::test::ContentCopy content;
-  evac::test::OnlyLevel1(content, {RunnerAt(-3, 12), RunnerAt(-2, 12), RunnerAt(2, 12),
-                                   RunnerAt(3, 12), RunnerAt(-1, 4, "zombie"),
-                                   RunnerAt(1, 4, "zombie")});
+  evac::test::OnlyLevel1(content,
+                         {RunnerAt(-3, 12), RunnerAt(-2, 12), RunnerAt(2, 12), RunnerAt(3, 12),
+                          RunnerAt(-1, 4, "zombie"), RunnerAt(1, 4, "zombie")});
   auto level = nlohmann::json::parse(std::ifstream(content.Path() / "Levels/Level1.json"));
   level["barrels"][0]["position"] = {0, 0, 15.5};
   content.Write("Levels/Level1.json", level.dump());

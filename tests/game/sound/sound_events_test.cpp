@@ -53,9 +53,9 @@ TEST(SoundEvents, APlayedLevelSoundsItsStartTheShotsWhileHeldAKillTheCatchesAndT
   // Three civilians at the sides of the street, a zombie ahead of them that runs under the
   // reticle, and two behind that catch the crowd.
   ContentCopy content;
-  test::OnlyLevel1(content, {RunnerAt(-3, 12), RunnerAt(-2, 12), RunnerAt(3, 12),
-                             RunnerAt(0, 15, "zombie"), RunnerAt(-1, 6, "zombie"),
-                             RunnerAt(1, 6, "zombie")},
+  test::OnlyLevel1(content,
+                   {RunnerAt(-3, 12), RunnerAt(-2, 12), RunnerAt(3, 12), RunnerAt(0, 15, "zombie"),
+                    RunnerAt(-1, 6, "zombie"), RunnerAt(1, 6, "zombie")},
                    nlohmann::json::array());  // no barrel in the line of fire
   GameRun game(std::nullopt, content.Path());
   constexpr int kDownMs = 600, kUpMs = 2600;

@@ -69,8 +69,8 @@ TEST(FinishPanel, DistancesAreWholeMetres) {
     float units;
     const char* shown;
   };
-  for (const Case& c : {Case{12.4f, "12m"}, Case{12.5f, "13m"}, Case{0.0f, "0m"}, Case{149.6f, "150m"},
-                        Case{std::nanf(""), "0m"}}) {
+  for (const Case& c : {Case{12.4f, "12m"}, Case{12.5f, "13m"}, Case{0.0f, "0m"},
+                        Case{149.6f, "150m"}, Case{std::nanf(""), "0m"}}) {
     EXPECT_EQ(FinishTextView::FormatDistance(c.units), c.shown) << c.units;
   }
 }

@@ -73,7 +73,8 @@ TEST(FloatingTexts, AHalfSecondFrameFadesItOutInOneStep) {
   const float before = text->GetTransform().Position().y;
   EXPECT_FALSE(text->Step(0.5f)) << "the animation is over after this step";
   EXPECT_EQ(text->Owner().FindComponent<engine::Text>()->Color().w, 0.0f);
-  EXPECT_FLOAT_EQ(text->GetTransform().Position().y, before + 60.0f) << "but it made that step's move";
+  EXPECT_FLOAT_EQ(text->GetTransform().Position().y, before + 60.0f)
+      << "but it made that step's move";
 
   engine::Engine& engine = s.Game().Engine();
   s.showCanvasText->Notify(CnavasTextObject(InView(s), "+5"));
@@ -109,8 +110,8 @@ TEST(FloatingTexts, DisablingEndsTheAnimationAndTheTeardownClearsTheCanvas) {
 TEST(FloatingTexts, APointBehindTheCameraShowsNothing) {
   HudScenario s;
   const engine::Camera* camera = engine::Camera::Main(s.Game().Engine());
-  s.showCanvasText->Notify(
-      CnavasTextObject(camera->GetTransform().Position() - camera->GetTransform().Forward() * 20.0f, "+5"));
+  s.showCanvasText->Notify(CnavasTextObject(
+      camera->GetTransform().Position() - camera->GetTransform().Forward() * 20.0f, "+5"));
   EXPECT_TRUE(Texts(s).empty());
 }
 

@@ -24,8 +24,8 @@ std::vector<std::string> Keys(const ordered_json& params) {
   return keys;
 }
 
-const std::vector<std::string> kStartKeys = {"level_number", "level_name", "level_count", "level_diff",
-                                             "level_loop"};
+const std::vector<std::string> kStartKeys = {"level_number", "level_name", "level_count",
+                                             "level_diff", "level_loop"};
 const std::vector<std::string> kFinishKeys = {"level_number", "level_name", "level_count",
                                               "level_diff",   "level_loop", "continue",
                                               "result",       "time",       "progress"};

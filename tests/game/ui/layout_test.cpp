@@ -26,7 +26,8 @@ bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
 }
 
 bool Inside(const engine::PixelRect& inner, const engine::PixelRect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
          inner.y + inner.height <= outer.y + outer.height;
 }
 
@@ -73,10 +74,12 @@ TEST(HudLayout, ThePanelHoldsItsRowsAndEveryButtonIsAThumbHigh) {
     EXPECT_TRUE(Inside(rows.back(), panel)) << row;
   }
   for (size_t i = 0; i < rows.size(); ++i) {
-    for (size_t j = i + 1; j < rows.size(); ++j) EXPECT_FALSE(Overlap(rows[i], rows[j])) << i << " and " << j;
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      EXPECT_FALSE(Overlap(rows[i], rows[j])) << i << " and " << j;
   }
-  for (const char* button : {"HUD/GameInfo/FailScreen/RetryButton", "HUD/GameInfo/ResultScreen/NextButton",
-                             "HUD/FinishPanel/Screen/ConfirmButton"}) {
+  for (const char* button :
+       {"HUD/GameInfo/FailScreen/RetryButton", "HUD/GameInfo/ResultScreen/NextButton",
+        "HUD/FinishPanel/Screen/ConfirmButton"}) {
     EXPECT_GE(RectOf(s, button).height, kSmallestButton) << button;
   }
 }

@@ -15,7 +15,8 @@ namespace {
 
 using test::GameRun;
 
-engine::Transform& MainObject(engine::Engine& e, const std::string& root, const std::string& path = "") {
+engine::Transform& MainObject(engine::Engine& e, const std::string& root,
+                              const std::string& path = "") {
   for (const auto& object : e.FindScene("Main")->Roots()) {
     if (object->IsDestroyed() || object->Name() != root) continue;
     return path.empty() ? object->GetTransform() : *object->GetTransform().Find(path);
@@ -58,8 +59,9 @@ TEST(RewardsWiring, AKillShowsItsRewardAndIsPaidSummedUpAndSaved) {
       .FindComponent<engine::Button>()
       ->Press();
   EXPECT_EQ(game.States().back(), "START");
-  EXPECT_EQ(game.Saved(),
-            R"({"level":0,"levelCounter":1,"coins":5,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
+  EXPECT_EQ(
+      game.Saved(),
+      R"({"level":0,"levelCounter":1,"coins":5,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})");
   EXPECT_FALSE(MainObject(game.Engine(), "HUD", "FinishPanel/Screen").Owner().ActiveInHierarchy());
   EXPECT_EQ(game.LogCount("error"), 0u);
 }

@@ -29,12 +29,13 @@ TEST(StateScreens, EachStateShowsAtOnceOnlyWhatBelongsToIt) {
     GameState state;
     std::array<bool, 4> shown;  // start prompt, countdown, win screen, loss screen
   };
-  for (const Case& c : std::vector<Case>{{GameState::START, {true, false, false, false}},
-                                         {GameState::PLAY, {false, false, false, false}},
-                                         {GameState::JUMPTOHELICOPTER, {false, false, false, false}},
-                                         {GameState::FINISH, {false, false, false, false}},
-                                         {GameState::START, {true, false, false, false}},
-                                         {GameState::GAMEOVER, {false, false, false, false}}}) {
+  for (const Case& c :
+       std::vector<Case>{{GameState::START, {true, false, false, false}},
+                         {GameState::PLAY, {false, false, false, false}},
+                         {GameState::JUMPTOHELICOPTER, {false, false, false, false}},
+                         {GameState::FINISH, {false, false, false, false}},
+                         {GameState::START, {true, false, false, false}},
+                         {GameState::GAMEOVER, {false, false, false, false}}}) {
     s.gameState->SetValue(c.state);
     EXPECT_EQ(Visible(s), c.shown) << ToString(c.state);
   }
@@ -47,8 +48,9 @@ TEST(StateScreens, TheWinAndLossScreensComeAfterTheirDelaysAndTheirButtonsClickO
     const char* button;
     double delayMs;
   };
-  for (const Case& c : {Case{GameState::GAMEOVER, kFail, "HUD/GameInfo/FailScreen/RetryButton", 2000},
-                        Case{GameState::FINISH, kResult, "HUD/GameInfo/ResultScreen/NextButton", 4000}}) {
+  for (const Case& c :
+       {Case{GameState::GAMEOVER, kFail, "HUD/GameInfo/FailScreen/RetryButton", 2000},
+        Case{GameState::FINISH, kResult, "HUD/GameInfo/ResultScreen/NextButton", 4000}}) {
     HudScenario s;
     s.gameState->SetValue(GameState::PLAY);
     s.gameState->SetValue(c.state);

@@ -25,13 +25,15 @@ struct ScriptRun {
   std::vector<ordered_json> analytics;  // analytics.jsonl, line by line
 };
 
-ScriptRun RunScript(const TempDir& dir, const std::string& name, const std::string& script, double seconds) {
+ScriptRun RunScript(const TempDir& dir, const std::string& name, const std::string& script,
+                    double seconds) {
   const fs::path folder = dir.Path() / name;
   fs::create_directories(folder);
   std::ofstream(folder / "script.txt") << script;
   const std::string command = std::string("'") + EVAC_BINARY + "' --headless --seconds " +
-                              std::to_string(seconds) + " --data-dir '" + (folder / "data").string() +
-                              "' --trace '" + (folder / "trace.jsonl").string() + "' --script '" +
+                              std::to_string(seconds) + " --data-dir '" +
+                              (folder / "data").string() + "' --trace '" +
+                              (folder / "trace.jsonl").string() + "' --script '" +
                               (folder / "script.txt").string() + "' > /dev/null 2>&1";
   ScriptRun run;
   const int status = std::system(command.c_str());
@@ -39,7 +41,8 @@ ScriptRun RunScript(const TempDir& dir, const std::string& name, const std::stri
   std::ifstream trace(folder / "trace.jsonl");
   for (std::string line; std::getline(trace, line);) run.trace.push_back(ordered_json::parse(line));
   std::ifstream analytics(folder / "data/analytics.jsonl");
-  for (std::string line; std::getline(analytics, line);) run.analytics.push_back(ordered_json::parse(line));
+  for (std::string line; std::getline(analytics, line);)
+    run.analytics.push_back(ordered_json::parse(line));
   return run;
 }
 
@@ -106,8 +109,9 @@ TEST(ScriptedRun, ALostFirstLevelIsReplayedFromTheLossScreenAndTheQuitIsReported
   EXPECT_EQ(run.analytics[3]["params"]["time"], 1 + (quitAt - replayAt) / 1000);
 
   std::ifstream prefs(dir.Path() / "retry/data/prefs.json");
-  EXPECT_EQ(nlohmann::json::parse(prefs)["saved"],
-            R"({"level":0,"levelCounter":1,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})")
+  EXPECT_EQ(
+      nlohmann::json::parse(prefs)["saved"],
+      R"({"level":0,"levelCounter":1,"coins":0,"forwardLevel":0,"upwardLevel":0,"coinsLevel":0})")
       << "the replay saved the one start counted before it";
 }
 
