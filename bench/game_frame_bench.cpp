@@ -137,6 +137,12 @@ Result PlayGame(int runners) {
     Summarise(std::move(frames), result);
     result.peakMb = PeakMegabytes();
     result.errors = static_cast<int>(engine.GetLog().Count(engine::LogLevel::Error));
+    for (const engine::LogLine& line : engine.GetLog().Lines()) {
+      if (line.level == engine::LogLevel::Error) {
+        std::cerr << runners << " runners, first error: " << line.text << "\n";
+        break;
+      }
+    }
     if (result.end.empty()) result.end = state;
     engine.Shutdown();
   }
@@ -232,7 +238,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
   if (counts.empty()) counts = {200, 500, 1000};
 
-  const evac::bench::ShippedLevel shipped = evac::bench::LargestShippedLevel(kContent);
+  const evac::bench::ShippedLevel shipped = evac::bench::StressBaseLevel(kContent);
   std::printf("game frames, headless, on %s (%zu runners) grown to each count; no shooting\n",
               shipped.file.stem().string().c_str(), shipped.runners);
   std::printf("%7s %7s %8s %8s %8s %8s %8s %8s %8s %8s %9s %8s %8s  %s\n", "runners", "frames",
@@ -256,6 +262,12 @@ int main(int argc, char** argv) {
         game.end.c_str(), game.endFrame,
         game.errors ? (", " + std::to_string(game.errors) + " errors logged").c_str() : "");
     std::fflush(stdout);
+    // Figures from a level that logs errors or never ends measure something other than play.
+    if (game.errors > 0 || game.end == "PLAY") {
+      std::fprintf(stderr, "game frame benchmark: the level of %d runners did not play out\n",
+                   runners);
+      ok = false;
+    }
   }
   std::printf(
       "(ms per frame, wall clock; worst 1s: the slowest second of play; cpu: the frame's processor "

@@ -27,19 +27,28 @@ inline nlohmann::json ReadJson(const std::filesystem::path& file) {
   return nlohmann::json::parse(in);
 }
 
-// The description with the most runners, in the content's level order (sorted file names).
-inline ShippedLevel LargestShippedLevel(const std::filesystem::path& content) {
+// Every level description, in the content's level order (sorted file names).
+inline std::vector<ShippedLevel> ShippedLevels(const std::filesystem::path& content) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(content / "Levels")) {
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
-  ShippedLevel best;
+  std::vector<ShippedLevel> levels;
   for (size_t i = 0; i < files.size(); ++i) {
     nlohmann::json document = ReadJson(files[i]);
     const size_t runners = document.at("runners").size();
-    if (runners > best.runners)
-      best = {static_cast<int>(i), files[i], std::move(document), runners};
+    levels.push_back({static_cast<int>(i), files[i], std::move(document), runners});
+  }
+  if (levels.empty()) throw std::runtime_error("no shipped level");
+  return levels;
+}
+
+// The description with the most runners (the first of equals).
+inline ShippedLevel LargestShippedLevel(const std::filesystem::path& content) {
+  ShippedLevel best;
+  for (ShippedLevel& level : ShippedLevels(content)) {
+    if (level.runners > best.runners) best = std::move(level);
   }
   if (best.runners == 0) throw std::runtime_error("no shipped level has runners");
   return best;

@@ -1,6 +1,6 @@
 #pragma once
-// Stress levels made from the largest shipped level: the same course, props and finish, with its
-// groups of runners grown to N runners in all, each group keeping its share of the level's
+// Stress levels made from a shipped level (StressBaseLevel): the same course, props and finish,
+// with its groups of runners grown to N runners in all, each group keeping its share of the level's
 // runners. A group is the records of one kind (type, start state, party) that stand together; a
 // grown group stands in rows 0.9 apart across the street, as many as it needs, starting where
 // the group started and running on towards the finish. A group that would reach into the next
@@ -50,6 +50,19 @@ inline bool SameKind(const nlohmann::json& a, const nlohmann::json& b) {
          a.at("party") == b.at("party");
 }
 
+// Where the course starts: the middle of the crowd that starts running towards the finish.
+inline glm::vec3 CourseStart(const nlohmann::json& level) {
+  glm::vec3 start(0.0f);
+  int starters = 0;
+  for (const auto& record : level.at("runners")) {
+    if (record.at("state") == "rinning" && record.at("party") == 0) {
+      start += Position(record);
+      ++starters;
+    }
+  }
+  return start / static_cast<float>(std::max(starters, 1));
+}
+
 // Records of one kind that stand within kJoinDistance of one another, in record order.
 inline std::vector<Group> FindGroups(const nlohmann::json& runners) {
   std::vector<Group> groups;
@@ -95,6 +108,23 @@ inline void ShareOut(std::vector<Group>& groups, int total, size_t shipped) {
 
 }  // namespace stress
 
+// The shipped level the stress levels grow: the one with the longest course, start to finish in a
+// straight line. A level that turns a corner (the finish off to the side) has a shorter straight
+// course than its path, so it is not taken: growing it along the straight line would stand its
+// runners in the buildings.
+inline ShippedLevel StressBaseLevel(const std::filesystem::path& content) {
+  std::vector<ShippedLevel> levels = ShippedLevels(content);
+  auto courseLength = [](const ShippedLevel& level) {
+    const glm::vec3 along =
+        stress::Position(level.document.at("finish")) - stress::CourseStart(level.document);
+    return glm::length(glm::vec2(along.x, along.z));
+  };
+  return *std::max_element(levels.begin(), levels.end(),
+                           [&](const ShippedLevel& a, const ShippedLevel& b) {
+                             return courseLength(a) < courseLength(b);
+                           });
+}
+
 // The shipped level's description with `total` runners.
 inline nlohmann::json ScaleLevel(const nlohmann::json& level, int total) {
   using namespace stress;
@@ -102,16 +132,7 @@ inline nlohmann::json ScaleLevel(const nlohmann::json& level, int total) {
   std::vector<Group> groups = FindGroups(runners);
   ShareOut(groups, total, runners.size());
 
-  // The course: from the crowd that starts running towards the finish.
-  glm::vec3 start(0.0f);
-  int starters = 0;
-  for (const auto& record : runners) {
-    if (record.at("state") == "rinning" && record.at("party") == 0) {
-      start += Position(record);
-      ++starters;
-    }
-  }
-  start /= static_cast<float>(std::max(starters, 1));
+  const glm::vec3 start = CourseStart(level);
   const glm::vec3 finish = Position(level.at("finish"));
   glm::vec3 along(finish.x - start.x, 0.0f, finish.z - start.z);
   if (glm::length(along) < 1e-3f)
@@ -162,12 +183,12 @@ inline nlohmann::json ScaleLevel(const nlohmann::json& level, int total) {
   return scaled;
 }
 
-// A copy of the content folder at `out` whose only level is the largest shipped level with
-// `total` runners, on that level's scene.
+// A copy of the content folder at `out` whose only level is StressBaseLevel with `total`
+// runners, on that level's scene.
 inline void WriteStressContent(const std::filesystem::path& content,
                                const std::filesystem::path& out, int total) {
   namespace fs = std::filesystem;
-  const ShippedLevel level = LargestShippedLevel(content);
+  const ShippedLevel level = StressBaseLevel(content);
   fs::remove_all(out);
   fs::create_directories(out);
   fs::copy(content, out, fs::copy_options::recursive);

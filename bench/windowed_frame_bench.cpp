@@ -161,8 +161,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path stress =
       std::filesystem::temp_directory_path() / "evac-windowed-bench-content";
   evac::bench::WriteStressContent(evac::bench::kContent, stress, runners);
+  const std::string base = evac::bench::StressBaseLevel(evac::bench::kContent).file.stem().string();
   const int status =
-      RunLevel(stress, 0, name + " grown to " + std::to_string(runners) + " runners", frames);
+      RunLevel(stress, 0, base + " grown to " + std::to_string(runners) + " runners", frames);
   std::filesystem::remove_all(stress);
   return status;
 }
