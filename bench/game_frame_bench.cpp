@@ -25,6 +25,7 @@
 
 #include "bench/bare_bullet.h"
 #include "bench/bare_crowd.h"
+#include "bench/frame_stats.h"
 #include "bench/nav_course.h"
 #include "bench/stress_level.h"
 #include "engine/boot/systems.h"
@@ -37,22 +38,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using evac::bench::Clock;
+using evac::bench::CpuMs;
+using evac::bench::Ms;
 
 const fs::path kContent = fs::path(EVAC_SOURCE_DIR) / "content";
 constexpr int kMaxPlayFrames = 90 * 60;
 constexpr int kBareWarmupFrames = 60;
 constexpr int kBareFrames = 600;
 constexpr float kFrame = 1.0f / 60.0f;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The thread's own processor time: what a frame costs, whatever else the machine is doing.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double PeakMegabytes() {
   rusage usage{};
@@ -71,22 +65,19 @@ struct Result {
   double bareMs = 0, bareCpuMs = 0;
 };
 
-void Summarise(std::vector<double> ms, Result& r) {
-  if (ms.empty()) return;
+void Summarise(const std::vector<double>& ms, Result& r) {
+  const evac::bench::FrameSummary summary = evac::bench::Summarise(ms);
   r.frames = static_cast<int>(ms.size());
-  double sum = 0;
-  for (double v : ms) sum += v;
-  r.mean = sum / static_cast<double>(ms.size());
+  r.mean = summary.mean;
+  r.p50 = summary.p50;
+  r.p95 = summary.p95;
+  r.max = summary.max;
   // The slowest second of play: where the crowd is most bunched.
   for (size_t i = 0; i + 60 <= ms.size(); i += 30) {
     double second = 0;
     for (size_t k = i; k < i + 60; ++k) second += ms[k];
     r.worstSecond = std::max(r.worstSecond, second / 60.0);
   }
-  std::sort(ms.begin(), ms.end());
-  r.p50 = ms[ms.size() / 2];
-  r.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  r.max = ms.back();
 }
 
 // The game on the stress level of `runners`, from the tap that starts play to its end.
@@ -134,7 +125,7 @@ Result PlayGame(int runners) {
       frames.push_back(Ms(Clock::now() - t0));
     }
     result.cpuMean = (CpuMs() - cpuStart) / static_cast<double>(std::max<size_t>(frames.size(), 1));
-    Summarise(std::move(frames), result);
+    Summarise(frames, result);
     result.peakMb = PeakMegabytes();
     result.errors = static_cast<int>(engine.GetLog().Count(engine::LogLevel::Error));
     for (const engine::LogLine& line : engine.GetLog().Lines()) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "bench/bare_crowd.h"
+#include "bench/crowd_sizes.h"
 #include "bench/nav_course.h"
 #include "engine/boot/systems.h"
 #include "engine/nav/detour/nav_crowd.h"
@@ -67,13 +68,7 @@ void BM_CrowdFrameEngine(benchmark::State& state) {
       MovingShare(agents.size(), [&](size_t i) { return glm::length(agents[i]->Velocity()); });
   state.counters["errors"] = static_cast<double>(engine.GetLog().Count(engine::LogLevel::Error));
 }
-BENCHMARK(BM_CrowdFrameEngine)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFrameEngine)->Apply(evac::bench::CrowdSizes)->Iterations(kMeasuredFrames);
 
 // The same crowd on bare DetourCrowd.
 void BM_CrowdFrameBareDetour(benchmark::State& state) {
@@ -89,13 +84,7 @@ void BM_CrowdFrameBareDetour(benchmark::State& state) {
   state.counters["moving"] =
       MovingShare(crowd.Count(), [&](size_t i) { return dtVlen(crowd.Agent(i).vel); });
 }
-BENCHMARK(BM_CrowdFrameBareDetour)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdFrameBareDetour)->Apply(evac::bench::CrowdSizes)->Iterations(kMeasuredFrames);
 
 }  // namespace
 

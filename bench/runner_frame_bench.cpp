@@ -17,6 +17,7 @@
 
 #include "bench/bare_bullet.h"
 #include "bench/bare_crowd.h"
+#include "bench/crowd_sizes.h"
 #include "bench/nav_course.h"
 #include "engine/boot/systems.h"
 #include "engine/nav/detour/nav_crowd.h"
@@ -102,20 +103,8 @@ void BM_RunnerFrameBare(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RunnerFrameEngine)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunnerFrameBare)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunnerFrameEngine)->Apply(evac::bench::CrowdSizes)->Iterations(kMeasuredFrames);
+BENCHMARK(BM_RunnerFrameBare)->Apply(evac::bench::CrowdSizes)->Iterations(kMeasuredFrames);
 
 // Prints the usual table, then the engine's frame against the bare libraries' frame for each N.
 class RatioReporter : public benchmark::ConsoleReporter {

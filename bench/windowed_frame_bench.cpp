@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_stats.h"
 #include "bench/shipped_levels.h"
 #include "bench/stress_level.h"
 #include "engine/boot/systems.h"
@@ -33,33 +34,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Summary {
-  double mean = 0, p50 = 0, p95 = 0, max = 0;
-};
-
-Summary Summarise(std::vector<double> ms) {
-  Summary s;
-  if (ms.empty()) return s;
-  for (double v : ms) s.mean += v;
-  s.mean /= static_cast<double>(ms.size());
-  std::sort(ms.begin(), ms.end());
-  s.p50 = ms[ms.size() / 2];
-  s.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  s.max = ms.back();
-  return s;
-}
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Processor time of the whole process, the software rasteriser's threads included: on a shared
-// machine it says how much work a frame is when the wall clock also counts the neighbours.
-double CpuMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using evac::bench::Clock;
+using evac::bench::CpuMs;
+using evac::bench::FrameSummary;
+using evac::bench::Ms;
+using evac::bench::Summarise;
 
 // Plays `frames` frames of the saved level `level` of `content` in a hidden window.
 int RunLevel(const std::filesystem::path& content, int level, const std::string& levelName,
@@ -101,9 +80,9 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
     const auto t0 = Clock::now();
     engine.RunFrame();
     const auto t1 = Clock::now();
-    const double c1 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double c1 = CpuMs();
     renderer->Render(engine.Options().width, engine.Options().height);
-    submitCpu += CpuMs(CLOCK_THREAD_CPUTIME_ID) - c1;
+    submitCpu += CpuMs() - c1;
     const auto t2 = Clock::now();
     renderer->Present(width, height);
     window->Swap();
@@ -118,8 +97,8 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
   const double cpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStarted;
   engine.Shutdown();
 
-  const Summary sim = Summarise(simulation);
-  const Summary draw = Summarise(drawing);
+  const FrameSummary sim = Summarise(simulation);
+  const FrameSummary draw = Summarise(drawing);
   std::printf("windowed frames: %s, %zu frames at %dx%d, %s\n", levelName.c_str(),
               simulation.size(), width, height, window->Description().c_str());
   std::printf("%-12s %9s %9s %9s %9s\n", "ms/frame", "mean", "p50", "p95", "max");
@@ -128,7 +107,7 @@ int RunLevel(const std::filesystem::path& content, int level, const std::string&
               draw.max);
   for (const auto& [name, times] :
        {std::pair{" submit", &submit}, std::pair{" present", &present}}) {
-    const Summary part = Summarise(*times);
+    const FrameSummary part = Summarise(*times);
     std::printf("%-12s %9.3f %9.3f %9.3f %9.3f\n", name, part.mean, part.p50, part.p95, part.max);
   }
   std::printf("submit: %.3f ms of the main thread's processor time a frame\n",

@@ -6,6 +6,7 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/loop/engine.h"
+#include "engine/render/blob_reach.h"
 #include "engine/render/camera.h"
 #include "engine/render/figure_renderer.h"
 #include "engine/render/frustum.h"
@@ -19,16 +20,14 @@ namespace engine {
 namespace {
 
 // Whether a figure standing at `world`'s origin, `height` tall, may show on screen or may mark a
-// surface on screen with its blob shadow. Conservative: a box round the figure in any pose
-// (lying down included), reaching down as far as a blob may fall below it, and wider by the
-// blob's widest spread.
+// surface on screen with its blob shadow: its bounds in any pose (lying down included) are a box
+// of its height round its feet.
 bool FigureMayShow(const Frustum& frustum, const glm::mat4& world, float height) {
   const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                 glm::length(glm::vec3(world[2]))});
-  const float reach = scale * height + 2.5f;
   const glm::vec3 feet(world[3]);
-  return frustum.MayShowBox(feet - glm::vec3(reach, reach + kBlobFadeHeight, reach),
-                            feet + glm::vec3(reach));
+  const glm::vec3 reach(scale * height);
+  return CasterOrBlobMayShow(frustum, feet - reach, feet + reach);
 }
 
 class Collector {

@@ -14,9 +14,6 @@ namespace engine {
 
 class Engine;
 
-// A caster this far above a surface marks it with no blob shadow at all (world units).
-constexpr float kBlobFadeHeight = 8.0f;
-
 struct DrawItem {
   MeshShape shape = MeshShape::Box;
   std::shared_ptr<const Mesh> mesh;  // for MeshShape::Custom

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/render/blob_reach.h"
 #include "engine/render/frustum.h"
 
 namespace engine {
@@ -14,8 +15,7 @@ namespace engine {
 namespace {
 
 constexpr float kBaseStrength = 0.55f;
-constexpr float kFootprintMargin = 1.2f;  // a blob reaches a little past the caster's edge
-constexpr float kLift = 0.05f;            // the ray down starts this far above the caster
+constexpr float kLift = 0.05f;  // the ray down starts this far above the caster
 
 // The item's geometry in its own space: the unit cube, flat for planes and quads.
 void LocalBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
@@ -150,19 +150,6 @@ Footprint FitFootprint(const std::vector<glm::vec3>& points) {
   return footprint;
 }
 
-// Whether a blob of the caster with these bounds could show on screen: it lies below the caster,
-// at most kBlobFadeHeight down, and reaches past the caster's footprint by at most its widest
-// spread, on a surface that may tilt by as much again.
-bool BlobMayShow(const Box& caster, const Frustum& frustum) {
-  const glm::vec2 half = 0.5f * glm::vec2(caster.max.x - caster.min.x, caster.max.z - caster.min.z);
-  const float widestSpread = kFootprintMargin * (1.0f + 0.12f * kBlobFadeHeight);
-  const float reach = 2.0f * (glm::length(half) * widestSpread + 0.05f);
-  const glm::vec3 min(caster.min.x - reach, caster.min.y - kBlobFadeHeight - reach,
-                      caster.min.z - reach);
-  const glm::vec3 max(caster.max.x + reach, caster.max.y, caster.max.z + reach);
-  return frustum.MayShowBox(min, max);
-}
-
 // A renderer that casts a blob: its items in the list and where it looks down from.
 struct Caster {
   int source = 0;
@@ -281,7 +268,7 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
         box.Add(bounds[i].min);
         box.Add(bounds[i].max);
       }
-      if (!BlobMayShow(box, frustum)) continue;
+      if (!CasterOrBlobMayShow(frustum, box.min, box.max)) continue;
     }
 
     points.clear();
@@ -334,7 +321,7 @@ std::vector<BlobShadow> FindBlobShadows(const DrawList& list) {
     blob.source = caster.source;
     blob.normal = nearest->normal;
     blob.centre = origin - glm::vec3(0.0f, nearest->distance, 0.0f);
-    const float spread = kFootprintMargin * (1.0f + 0.12f * height);  // softer and wider when high
+    const float spread = BlobSpread(height);
     blob.axisA =
         OntoSurface(footprint.axisA, blob.normal) * (footprint.halfExtent.x * spread + 0.05f);
     blob.axisB =

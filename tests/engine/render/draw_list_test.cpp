@@ -90,7 +90,7 @@ TEST_F(DrawListTest, WithACameraFiguresThatCanNeitherShowNorShadowTheViewAreLeft
   figureAt("Ahead", {0.0f, 0.0f, 20.0f});
   figureAt("Behind", {0.0f, 0.0f, -30.0f});
   figureAt("AboveTheViewButItsBlobMayShow", {0.0f, 16.0f, 20.0f});
-  figureAt("FarAboveTheView", {0.0f, 40.0f, 20.0f});
+  figureAt("FarAboveTheView", {0.0f, 60.0f, 20.0f});
 
   const engine::DrawList list = engine::BuildDrawList(*engine);
   ASSERT_EQ(list.items.size(), 2 * engine::kFigurePartCount);
