@@ -35,6 +35,9 @@ void SortBySerial(std::vector<Collider*>& colliders, auto serialOf) {
             [&](Collider* a, Collider* b) { return serialOf(a) < serialOf(b); });
 }
 
+// How far ahead of a moving object its box in the broadphase tree reaches, in its half sizes.
+constexpr btScalar kBroadphaseLookAhead = 1.0f;
+
 }  // namespace
 
 // ---- WorldObject -------------------------------------------------------------
@@ -101,13 +104,14 @@ BulletWorld::BulletWorld(Engine& engine)
   // Only moving objects need their bounds refreshed each step; the rest are refreshed when
   // they are moved.
   world_->setForceUpdateAllAabbs(false);
-  // New overlaps are found in one pass over the trees per step rather than by a tree query for
-  // every object that moved: with a crowd on the move, nearly every object moves every step.
-  broadphase_->m_deferedcollide = true;
+  // New overlaps are looked for only around an object that left the box kept for it in the
+  // tree, and that box reaches ahead of a moving object by its own half size, so a runner
+  // crosses several steps before it is looked at again. A pass over the whole tree every step
+  // would instead visit every overlapping pair, and a horde closing on one victim overlaps
+  // itself many times over, though the layer matrix lets none of those pairs through.
+  broadphase_->m_deferedcollide = false;
+  broadphase_->setVelocityPrediction(kBroadphaseLookAhead);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
-  // New overlaps are found in one pass over the trees per step rather than by a tree query for
-  // every object that moved: with a crowd on the move, nearly every object moves every step.
-  broadphase_->m_deferedcollide = true;
   world_->setGravity(ToBullet(settings_.gravity));
 }
 
