@@ -24,6 +24,10 @@ GlRenderbuffer MakeRenderbuffer(int samples, GLenum format, int width, int heigh
   return buffer;
 }
 
+// Depth alone, as floats: nothing draws with a stencil, and a software driver clears and tests a
+// plain depth buffer much faster than one whose stencil bits it has to keep.
+constexpr GLenum kDepthFormat = GL_DEPTH_COMPONENT32F;
+
 }  // namespace
 
 void RenderTarget::Begin(int width, int height) {
@@ -54,22 +58,20 @@ void RenderTarget::Allocate() {
   if (samples_ > 0) {
     drawFramebuffer_ = GlFramebuffer::Create();
     drawColour_ = MakeRenderbuffer(samples_, GL_RGBA8, width_, height_);
-    depth_ = MakeRenderbuffer(samples_, GL_DEPTH24_STENCIL8, width_, height_);
+    depth_ = MakeRenderbuffer(samples_, kDepthFormat, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_.Id());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                               drawColour_.Id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depth_.Id());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.Id());
     if (Complete(drawFramebuffer_.Id())) return;
     // Some drivers refuse multisampled buffers: draw without.
     drawFramebuffer_.Reset();
     drawColour_.Reset();
     samples_ = 0;
   }
-  depth_ = MakeRenderbuffer(0, GL_DEPTH24_STENCIL8, width_, height_);
+  depth_ = MakeRenderbuffer(0, kDepthFormat, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_.Id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            depth_.Id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.Id());
   if (!Complete(resolveFramebuffer_.Id())) throw GlError("the frame's framebuffer is not complete");
 }
 
