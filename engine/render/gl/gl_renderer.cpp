@@ -27,7 +27,8 @@ void GlRenderer::Render(int width, int height) {
   target_.Begin(width, height);
   BuildDrawList(engine_, list_);
   glDepthMask(GL_TRUE);
-  glClearColor(list_.backgroundColour.x, list_.backgroundColour.y, list_.backgroundColour.z, 1.0f);
+  const glm::vec4 clear = ClearColour(list_);
+  glClearColor(clear.x, clear.y, clear.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   scene_->Draw(list_);
   particles_->Draw(list_);

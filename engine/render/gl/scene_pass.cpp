@@ -1,7 +1,9 @@
 #include "engine/render/gl/scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <glm/gtc/constants.hpp>
 
 namespace engine {
 
@@ -105,29 +107,56 @@ void main() {
 )";
 
 // ---- sky ----------------------------------------------------------------------------------
+// The sky is a dome of directions around the camera, put on the far plane so that it shows only
+// where nothing was drawn. Below its rim the sky is the horizon colour the frame was cleared
+// with, so a camera looking down draws no sky at all.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+layout(location = 0) in vec3 aDirection;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vNdc = corner * 2.0 - 1.0;
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  vDirection = aDirection;
+  gl_Position = (uViewProjection * vec4(uCameraPosition + aDirection, 1.0)).xyww;
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-in vec2 vNdc;
+in vec3 vDirection;
 out vec4 fragColour;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
-  float up = smoothstep(-0.02, 0.55, direction.y);
+  float up = smoothstep(-0.02, 0.55, normalize(vDirection).y);
   fragColour = vec4(mix(uHorizon, uZenith, up), 1.0);
 }
 )";
+
+// Unit directions in rings from a little below where the sky's gradient starts (-0.02 up) to the
+// zenith. The flat triangles between two rings cover every direction between them, and the edges
+// of the lowest ring dip below it, so no direction with a gradient is missed.
+Mesh SkyDome() {
+  constexpr int kSegments = 16;
+  const float elevations[] = {-0.1f, 0.0f, 0.25f, 0.6f, 1.0f, glm::half_pi<float>()};
+  Mesh dome;
+  for (const float elevation : elevations) {
+    for (int s = 0; s < kSegments; ++s) {
+      const float around = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+      dome.positions.push_back(glm::vec3(std::cos(elevation) * std::cos(around),
+                                         std::sin(elevation),
+                                         std::cos(elevation) * std::sin(around)));
+    }
+  }
+  dome.normals = dome.positions;
+  for (uint32_t ring = 0; ring + 1 < std::size(elevations); ++ring) {
+    for (uint32_t s = 0; s < kSegments; ++s) {
+      const uint32_t a = ring * kSegments + s, b = ring * kSegments + (s + 1) % kSegments;
+      dome.indices.insert(dome.indices.end(),
+                          {a, b, b + kSegments, a, b + kSegments, a + kSegments});
+    }
+  }
+  return dome;
+}
 
 // ---- blob shadows -------------------------------------------------------------------------
 constexpr const char* kShadowVertex = R"(
@@ -193,6 +222,11 @@ glm::vec3 HorizonColour(glm::vec4 background) {
   return glm::mix(glm::vec3(background), glm::vec3(1.0f), 0.45f);
 }
 
+glm::vec4 ClearColour(const DrawList& list) {
+  if (!list.hasCamera) return list.backgroundColour;
+  return glm::vec4(HorizonColour(list.backgroundColour), 1.0f);
+}
+
 ScenePass::ScenePass(GlApi api)
     : meshProgram_(api, "mesh", kMeshVertex,
                    Join({kFogFunctions, kMeshFragment, kMeshFragmentMain})),
@@ -200,8 +234,8 @@ ScenePass::ScenePass(GlApi api)
           api, "patterned mesh", kMeshVertex,
           Join({"#define PATTERNS\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),
       skyProgram_(api, "sky", kSkyVertex, kSkyFragment),
+      skyDome_(UploadMesh(SkyDome(), false)),
       shadowProgram_(api, "blob shadow", kShadowVertex, Join({kFogFunctions, kShadowFragment})),
-      emptyVertexArray_(GlVertexArray::Create()),
       instanceBuffer_(GlBuffer::Create()) {
   defaultMaterial_.name = "Default";
   defaultMaterial_.baseColour = {0.78f, 0.78f, 0.8f, 1.0f};
@@ -277,12 +311,11 @@ void ScenePass::DrawSky(const DrawList& list) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   skyProgram_.Use();
-  skyProgram_.Set("uInverseViewProjection", glm::inverse(list.projection * list.view));
+  skyProgram_.Set("uViewProjection", list.projection * list.view);
   skyProgram_.Set("uCameraPosition", list.cameraPosition);
   skyProgram_.Set("uZenith", glm::vec3(list.backgroundColour));
   skyProgram_.Set("uHorizon", HorizonColour(list.backgroundColour));
-  glBindVertexArray(emptyVertexArray_.Id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  skyDome_.Draw();
   ++drawCalls_;
   glDepthMask(GL_TRUE);
 }

@@ -27,12 +27,16 @@ struct FogSettings {
 // hazier tone at the horizon that the fog fades into.
 glm::vec3 HorizonColour(glm::vec4 background);
 
+// What the frame is cleared to before the pass draws: the sky's horizon colour (the sky is drawn
+// only above it), or the background when there is no camera.
+glm::vec4 ClearColour(const DrawList& list);
+
 class ScenePass {
  public:
   explicit ScenePass(GlApi api);
 
   void SetFog(const FogSettings& fog) { fog_ = fog; }
-  // Draws into the bound framebuffer, whose depth buffer has been cleared.
+  // Draws into the bound framebuffer, cleared to ClearColour(list) and the far depth.
   void Draw(const DrawList& list);
   // How many draw calls the last Draw made.
   int DrawCalls() const { return drawCalls_; }
@@ -55,7 +59,7 @@ class ScenePass {
   GlProgram skyProgram_;
   GlProgram shadowProgram_;
   GlMeshCache meshes_;
-  GlVertexArray emptyVertexArray_;  // the sky makes its triangle from gl_VertexID
+  GlMesh skyDome_;
   FogSettings fog_;
   Material defaultMaterial_;  // for renderers without a material
   DrawBatches batches_;       // this frame's, with the blob shadows' instances after them

@@ -159,6 +159,46 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
   EXPECT_THROW(engine::WritePng(dir.Path() / "missing" / "shot.png", frame), std::runtime_error);
 }
 
+// With nothing in view, every pixel shows the sky's colour for its view direction: the gradient
+// above the horizon, the horizon colour below it, whichever way the camera looks.
+class SkyTest : public evac::test::OffscreenTest {};
+
+TEST_F(SkyTest, FillsEveryViewWithItsGradient) {
+  auto& camera = AddCamera({0, 0, 0}, {0, 0, 1});
+  const glm::vec3 views[] = {
+      {0, 0, 1}, {1, 0.8f, 0.3f}, {-0.2f, 4, 1}, {0.3f, -0.15f, -1}, {0, -1, 0.4f}};
+  for (const glm::vec3 view : views) {
+    SCOPED_TRACE(testing::Message()
+                 << "looking along " << view.x << " " << view.y << " " << view.z);
+    camera.GetTransform().SetRotation(engine::LookRotation(view));
+    engine_.RunFrames(1);
+    const engine::FrameImage frame = Render();
+    const engine::DrawList& list = renderer_->LastDrawList();
+    const glm::mat4 toWorld = glm::inverse(list.projection * list.view);
+    const glm::vec3 zenith(list.backgroundColour);
+    const glm::vec3 horizon = engine::HorizonColour(list.backgroundColour);
+    int wrong = 0;
+    for (int y = 0; y < frame.height; y += 7) {
+      for (int x = 0; x < frame.width; x += 7) {
+        const glm::vec2 ndc =
+            (glm::vec2(x, y) + 0.5f) / glm::vec2(frame.width, frame.height) * 2.0f - 1.0f;
+        const glm::vec4 far = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
+        const glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - list.cameraPosition);
+        const glm::vec3 expected =
+            glm::mix(horizon, zenith, glm::smoothstep(-0.02f, 0.55f, direction.y));
+        const uint8_t* p = frame.At(x, y);
+        for (int c = 0; c < 3; ++c) {
+          if (std::abs(p[c] - expected[c] * 255.0f) > 3.0f) {
+            ++wrong;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // Close up, one figure at a time in the same colour: the zombie's body has its own outline.
 TEST_F(OffscreenFigureTest, ZombiesAndCiviliansDifferInShape) {
   auto& sun = engine_.Create("Sun").AddComponent<engine::Light>();
