@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <tuple>
 
 #include "engine/render/frustum.h"
 
@@ -51,6 +52,29 @@ bool MayShow(const DrawItem& item, const Frustum& frustum) {
   return frustum.MayShowSphere(centre, radius);
 }
 
+// The item's bounds in the world: its local box (the unit cube, or a custom mesh's bounds) put
+// through its matrix.
+void WorldBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
+  glm::vec3 localCentre(0.0f), localHalf(0.5f);
+  if (item.shape == MeshShape::Custom && item.mesh) {
+    localCentre = 0.5f * (item.mesh->boundsMin + item.mesh->boundsMax);
+    localHalf = 0.5f * (item.mesh->boundsMax - item.mesh->boundsMin);
+  }
+  const glm::mat3 m(item.world);
+  const glm::vec3 centre = glm::vec3(item.world * glm::vec4(localCentre, 1.0f));
+  const glm::vec3 half =
+      glm::abs(m[0]) * localHalf.x + glm::abs(m[1]) * localHalf.y + glm::abs(m[2]) * localHalf.z;
+  min = centre - half;
+  max = centre + half;
+}
+
+// Whether the item's bounds are at least kBroadSurface across in two directions.
+bool IsBroad(const glm::vec3& min, const glm::vec3& max) {
+  glm::vec3 size = max - min;
+  std::sort(&size.x, &size.x + 3);
+  return size.y >= kBroadSurface;
+}
+
 }  // namespace
 
 size_t DrawBatches::KeyHash::operator()(const Key& k) const {
@@ -58,6 +82,7 @@ size_t DrawBatches::KeyHash::operator()(const Key& k) const {
   h = h * 31 + static_cast<size_t>(k.shape);
   h = h * 31 + static_cast<size_t>(k.detail);
   h = h * 31 + k.look;
+  h = h * 31 + (k.broad ? 1 : 0);
   return h * 2 + (k.mirrored ? 1 : 0);
 }
 
@@ -79,6 +104,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
   lookOfMaterial_.clear();
   keyIndex_.clear();
   entries_.clear();
+  keyOfBatch_.clear();
   std::vector<const DrawItem*> firstOfKey;
   std::vector<Entry> seeThrough;
 
@@ -88,19 +114,29 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     const DrawItem& item = list.items[i];
     if (list.hasCamera && !MayShow(item, frustum)) continue;
     const Material& material = item.material ? *item.material : defaultMaterial;
-    const glm::vec3 offset = glm::vec3(item.world[3]) - eye;
-    const float distance = glm::dot(offset, offset);
+    glm::vec3 offset = glm::vec3(item.world[3]) - eye;
     const auto index = static_cast<uint32_t>(i);
     if (material.IsTransparent()) {
-      seeThrough.push_back({0, distance, index});
+      seeThrough.push_back({0, glm::dot(offset, offset), index});
       continue;
     }
-    const Key key{item.shape, item.shape == MeshShape::Custom ? item.mesh.get() : nullptr,
-                  LookIndex(material), DetailOf(item),
-                  glm::determinant(glm::mat3(item.world)) < 0.0f};
+    glm::vec3 min, max;
+    WorldBounds(item, min, max);
+    const bool broad = IsBroad(min, max);
+    // A broad surface's own point nearest the eye says better what it may hide than its middle.
+    if (broad) offset = glm::clamp(eye, min, max) - eye;
+    const Key key{item.shape,
+                  item.shape == MeshShape::Custom ? item.mesh.get() : nullptr,
+                  LookIndex(material),
+                  DetailOf(item),
+                  glm::determinant(glm::mat3(item.world)) < 0.0f,
+                  broad};
     auto [found, added] = keyIndex_.try_emplace(key, static_cast<uint32_t>(firstOfKey.size()));
-    if (added) firstOfKey.push_back(&item);
-    entries_.push_back({found->second, distance, index});
+    if (added) {
+      firstOfKey.push_back(&item);
+      keyOfBatch_.push_back(key);
+    }
+    entries_.push_back({found->second, glm::dot(offset, offset), index});
   }
 
   // Items by batch (a counting sort keeps list order within one), then nearest first.
@@ -111,17 +147,26 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
   std::vector<uint32_t> next(keyStart_.begin(), keyStart_.end() - 1);
   for (const Entry& e : entries_) sorted_[next[e.key]++] = e;
   auto nearer = [](const Entry& a, const Entry& b) { return a.distance < b.distance; };
-  std::vector<std::pair<float, uint32_t>> order;  // each batch's nearest item, batch key
+  struct Place {
+    bool broad;
+    float nearest;  // squared distance of the batch's nearest item
+    uint32_t key;
+    bool operator<(const Place& o) const {
+      return std::tie(broad, nearest, key) < std::tie(o.broad, o.nearest, o.key);
+    }
+  };
+  std::vector<Place> order;
   for (uint32_t k = 0; k < firstOfKey.size(); ++k) {
     auto begin = sorted_.begin() + keyStart_[k];
     auto end = sorted_.begin() + keyStart_[k + 1];
     std::stable_sort(begin, end, nearer);
-    order.emplace_back(begin->distance, k);
+    order.push_back({keyOfBatch_[k].broad, begin->distance, k});
   }
-  std::stable_sort(order.begin(), order.end());
+  std::sort(order.begin(), order.end());
 
   instances.reserve(list.items.size());
-  for (const auto& [nearest, k] : order) {
+  for (const Place& place : order) {
+    const uint32_t k = place.key;
     const DrawItem& first = *firstOfKey[k];
     DrawBatch batch;
     batch.item = &first;

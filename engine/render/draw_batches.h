@@ -3,7 +3,10 @@
 // values) and winding, so that a crowd of figures costs a few draw calls rather than a dozen per
 // figure. Items wholly outside the camera's view are left out. Opaque batches hold their instances
 // nearest first and come nearest first themselves, so that the depth test spares shading what lies
-// behind. See-through items stay one batch each, farthest first, as blending needs.
+// behind. Broad surfaces (the ground, a slab under the pavements) are mostly hidden by what
+// stands on them and may lie over one another: they make batches of their own, which come after
+// the others, nearest first by the surfaces' points nearest the eye. See-through items stay one
+// batch each, farthest first, as blending needs.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -17,6 +20,8 @@ namespace engine {
 
 // Round shapes no larger than this across [world units] are drawn with MeshDetail::Small.
 constexpr float kSmallRoundShape = 0.5f;
+// Items at least this wide in two directions [world units] are broad surfaces.
+constexpr float kBroadSurface = 10.0f;
 
 // One instance as the shaders read it.
 struct InstanceData {
@@ -63,6 +68,7 @@ class DrawBatches {
     uint32_t look;
     MeshDetail detail;
     bool mirrored;
+    bool broad;  // broad surfaces are batched apart from the rest
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -71,6 +77,7 @@ class DrawBatches {
   std::unordered_map<Key, uint32_t, KeyHash> keyIndex_;
   std::vector<const Material*> looks_;                            // one of each look this frame
   std::unordered_map<const Material*, uint32_t> lookOfMaterial_;  // material -> looks_ index
+  std::vector<Key> keyOfBatch_;
   std::vector<Entry> entries_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> keyStart_;

@@ -63,6 +63,34 @@ TEST(DrawBatchesTest, ItemsOfOneMeshLookAndWindingShareABatchNearestFirst) {
   EXPECT_EQ(batches.opaque[4].material, &fallback);
 }
 
+// A street seen from above: the asphalt lies over a broad slab of pavement, narrow pavements lie
+// on the asphalt, a figure stands on it. The narrow things come first, then the broad surfaces
+// by their points nearest the eye (the asphalt's top before the slab's), whatever their middles.
+TEST(DrawBatchesTest, BroadSurfacesComeLastByTheirNearestPoints) {
+  const auto asphalt = Paint({0.2f, 0.2f, 0.2f, 1}, "Asphalt");
+  const auto pavement = Paint({0.6f, 0.6f, 0.6f, 1}, "Pavement");
+  const auto skin = Paint({1, 0.8f, 0.6f, 1});
+  auto slab = [](glm::vec3 at, glm::vec3 size, std::shared_ptr<const Material> material) {
+    DrawItem item = Item(MeshShape::Box, at, std::move(material));
+    item.world = glm::scale(item.world, size);
+    return item;
+  };
+  engine::DrawList list;
+  list.cameraPosition = {0, 15, 5};  // above the street
+  list.items = {slab({40, -0.07f, 55}, {170, 0.1f, 160}, pavement),  // under everything
+                slab({0, -0.5f, 55}, {14, 1, 110}, asphalt),         // its top at 0
+                slab({-6.25f, 0.01f, 20}, {1.5f, 0.02f, 96}, pavement),
+                Item(MeshShape::Box, {0, 1, 5}, skin)};
+  DrawBatches batches;
+  batches.Build(list, Material{});
+  ASSERT_EQ(batches.opaque.size(), 4u);
+  EXPECT_EQ(batches.opaque[0].material, skin.get());
+  EXPECT_EQ(batches.opaque[1].material, pavement.get());
+  EXPECT_EQ(batches.opaque[1].item, &list.items[2]);  // the narrow pavement, without the slab
+  EXPECT_EQ(batches.opaque[2].material, asphalt.get());
+  EXPECT_EQ(batches.opaque[3].item, &list.items[0]);
+}
+
 TEST(DrawBatchesTest, SeeThroughItemsStayAloneFarthestFirstAndSmallRoundShapesGetLessDetail) {
   const auto glass = Paint({1, 1, 1, 0.5f});
   const auto skin = Paint({1, 0.8f, 0.6f, 1});
