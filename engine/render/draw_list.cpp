@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/fx/particle_system.h"
 #include "engine/loop/engine.h"
@@ -46,15 +48,44 @@ class Collector {
   }
 
  private:
+  enum class Role { None, Mesh, Figure, Particles, Light };
+
+  // What a component of this class adds to the list. Found by casting once per class a frame
+  // and kept by the address of its type's record: a crowd's objects hold many components that
+  // draw nothing, and four casts on each of them cost more than the rest of the walk.
+  Role RoleOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    const auto [found, added] = roles_.try_emplace(type, Role::None);
+    if (added) {
+      if (dynamic_cast<MeshRenderer*>(&component)) {
+        found->second = Role::Mesh;
+      } else if (dynamic_cast<FigureRenderer*>(&component)) {
+        found->second = Role::Figure;
+      } else if (dynamic_cast<ParticleSystem*>(&component)) {
+        found->second = Role::Particles;
+      } else if (dynamic_cast<Light*>(&component)) {
+        found->second = Role::Light;
+      }
+    }
+    return found->second;
+  }
+
   void Add(Component& component) {
-    if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
-      AddMesh(*mesh);
-    } else if (auto* figure = dynamic_cast<FigureRenderer*>(&component)) {
-      AddFigure(*figure);
-    } else if (auto* particles = dynamic_cast<ParticleSystem*>(&component)) {
-      AddParticles(*particles);
-    } else if (auto* light = dynamic_cast<Light*>(&component)) {
-      AddLight(*light);
+    switch (RoleOf(component)) {
+      case Role::Mesh:
+        AddMesh(static_cast<MeshRenderer&>(component));
+        break;
+      case Role::Figure:
+        AddFigure(static_cast<FigureRenderer&>(component));
+        break;
+      case Role::Particles:
+        AddParticles(static_cast<ParticleSystem&>(component));
+        break;
+      case Role::Light:
+        AddLight(static_cast<Light&>(component));
+        break;
+      case Role::None:
+        break;
     }
   }
 
@@ -108,6 +139,7 @@ class Collector {
   }
 
   DrawList& list_;
+  std::unordered_map<const std::type_info*, Role> roles_;
   std::optional<Frustum> frustum_;
   bool lightFound_ = false;
   int nextSource_ = 0;

@@ -234,8 +234,8 @@ ScenePass::ScenePass(GlApi api)
           api, "patterned mesh", kMeshVertex,
           Join({"#define PATTERNS\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),
       skyProgram_(api, "sky", kSkyVertex, kSkyFragment),
-      skyDome_(UploadMesh(SkyDome(), false)),
       shadowProgram_(api, "blob shadow", kShadowVertex, Join({kFogFunctions, kShadowFragment})),
+      skyDome_(UploadMesh(SkyDome(), false)),
       instanceBuffer_(GlBuffer::Create()) {
   defaultMaterial_.name = "Default";
   defaultMaterial_.baseColour = {0.78f, 0.78f, 0.8f, 1.0f};
