@@ -4,7 +4,8 @@
 // runner-frame benchmark's bare-library frame for the same number of runners (bare DetourCrowd
 // and bare Bullet on the benchmark street).
 //
-// Each count runs in a child process of its own, so that its peak memory is its own.
+// Each count runs in a child process of its own, so that its peak memory is its own, three times
+// over; the figures printed are each the median of the three runs.
 //
 // Usage: evac_bench_game_frame_bench [runners...]   (default 200 500 1000)
 
@@ -47,6 +48,7 @@ constexpr int kMaxPlayFrames = 90 * 60;
 constexpr int kBareWarmupFrames = 60;
 constexpr int kBareFrames = 600;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kRuns = 3;  // each figure is the median of this many runs
 
 double PeakMegabytes() {
   rusage usage{};
@@ -222,6 +224,34 @@ bool InChild(Work work, Result& result) {
   return true;
 }
 
+// Each statistic's median over the runs, and the highest peak memory: the machine's noise moves
+// single runs (the slow frames most), while the frames played are the same in every run.
+Result MedianOf(std::vector<Result> runs) {
+  auto median = [&runs](double Result::*field) {
+    std::vector<double> values;
+    for (const Result& r : runs) values.push_back(r.*field);
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  Result m = runs.front();
+  for (double Result::*field :
+       {&Result::mean, &Result::p50, &Result::p95, &Result::max, &Result::worstSecond,
+        &Result::cpuMean, &Result::bareMs, &Result::bareCpuMs}) {
+    m.*field = median(field);
+  }
+  for (const Result& r : runs) m.peakMb = std::max(m.peakMb, r.peakMb);
+  return m;
+}
+
+// Whether every run played the same game: the same frames, catches, rescues and end.
+bool SamePlay(const std::vector<Result>& runs) {
+  return std::all_of(runs.begin(), runs.end(), [&](const Result& r) {
+    const Result& f = runs.front();
+    return r.frames == f.frames && r.catches == f.catches && r.rescues == f.rescues &&
+           r.end == f.end && r.endFrame == f.endFrame && r.errors == f.errors;
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,12 +267,23 @@ int main(int argc, char** argv) {
               "mean/bare", "catches", "rescues  end");
   bool ok = true;
   for (int runners : counts) {
-    Result game, bare;
-    if (!InChild([runners] { return PlayGame(runners); }, game) ||
-        !InChild([runners] { return BareFrame(runners); }, bare)) {
+    std::vector<Result> games(kRuns), bares(kRuns);
+    bool ran = true;
+    for (int run = 0; run < kRuns && ran; ++run) {
+      ran = InChild([runners] { return PlayGame(runners); }, games[run]) &&
+            InChild([runners] { return BareFrame(runners); }, bares[run]);
+    }
+    if (!ran) {
       std::fprintf(stderr, "game frame benchmark: the run of %d runners failed\n", runners);
       ok = false;
       continue;
+    }
+    const Result game = MedianOf(games);
+    const Result bare = MedianOf(bares);
+    if (!SamePlay(games)) {
+      std::fprintf(stderr, "game frame benchmark: the %d plays of %d runners differ\n", kRuns,
+                   runners);
+      ok = false;
     }
     std::printf(
         "%7d %7d %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.1f %8.3f %8.3f %9.2f %8d %8d  %s at frame "
@@ -261,8 +302,10 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "(ms per frame, wall clock; worst 1s: the slowest second of play; cpu: the frame's processor "
+      "(medians of %d runs; ms per frame, wall clock; worst 1s: the slowest second of play; cpu: "
+      "the frame's processor "
       "time, which a busy machine does not stretch; peak MB: the run's peak resident memory; bare: "
-      "the runner-frame benchmark's bare libraries)\n");
+      "the runner-frame benchmark's bare libraries)\n",
+      kRuns);
   return ok ? 0 : 1;
 }
