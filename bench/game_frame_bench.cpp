@@ -226,7 +226,7 @@ bool InChild(Work work, Result& result) {
 
 // Each statistic's median over the runs, and the highest peak memory: the machine's noise moves
 // single runs (the slow frames most), while the frames played are the same in every run.
-Result MedianOf(std::vector<Result> runs) {
+Result MedianOf(const std::vector<Result>& runs) {
   auto median = [&runs](double Result::*field) {
     std::vector<double> values;
     for (const Result& r : runs) values.push_back(r.*field);
@@ -302,10 +302,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "(medians of %d runs; ms per frame, wall clock; worst 1s: the slowest second of play; cpu: "
-      "the frame's processor "
-      "time, which a busy machine does not stretch; peak MB: the run's peak resident memory; bare: "
-      "the runner-frame benchmark's bare libraries)\n",
+      "(medians of %d runs; ms per frame, wall clock; worst 1s: the slowest second of play; "
+      "cpu: the frame's processor time, which a busy machine does not stretch; peak MB: the "
+      "run's peak resident memory; bare: the runner-frame benchmark's bare libraries)\n",
       kRuns);
   return ok ? 0 : 1;
 }

@@ -38,13 +38,20 @@ MeshDetail DetailOf(const DrawItem& item) {
   return size <= kSmallRoundShape ? MeshDetail::Small : MeshDetail::Full;
 }
 
-// Whether any of the item may show: its bounding sphere against the frustum.
-bool MayShow(const DrawItem& item, const Frustum& frustum) {
-  glm::vec3 localCentre(0.0f), localHalf(0.5f);
+// The item's box in its own space: the unit cube, or a custom mesh's bounds.
+void LocalBox(const DrawItem& item, glm::vec3& localCentre, glm::vec3& localHalf) {
+  localCentre = glm::vec3(0.0f);
+  localHalf = glm::vec3(0.5f);
   if (item.shape == MeshShape::Custom && item.mesh) {
     localCentre = 0.5f * (item.mesh->boundsMin + item.mesh->boundsMax);
     localHalf = 0.5f * (item.mesh->boundsMax - item.mesh->boundsMin);
   }
+}
+
+// Whether any of the item may show: its bounding sphere against the frustum.
+bool MayShow(const DrawItem& item, const Frustum& frustum) {
+  glm::vec3 localCentre, localHalf;
+  LocalBox(item, localCentre, localHalf);
   const glm::mat3 m(item.world);
   const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
   const glm::vec3 centre = glm::vec3(item.world * glm::vec4(localCentre, 1.0f));
@@ -52,14 +59,10 @@ bool MayShow(const DrawItem& item, const Frustum& frustum) {
   return frustum.MayShowSphere(centre, radius);
 }
 
-// The item's bounds in the world: its local box (the unit cube, or a custom mesh's bounds) put
-// through its matrix.
+// The item's bounds in the world: its local box put through its matrix.
 void WorldBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
-  glm::vec3 localCentre(0.0f), localHalf(0.5f);
-  if (item.shape == MeshShape::Custom && item.mesh) {
-    localCentre = 0.5f * (item.mesh->boundsMin + item.mesh->boundsMax);
-    localHalf = 0.5f * (item.mesh->boundsMax - item.mesh->boundsMin);
-  }
+  glm::vec3 localCentre, localHalf;
+  LocalBox(item, localCentre, localHalf);
   const glm::mat3 m(item.world);
   const glm::vec3 centre = glm::vec3(item.world * glm::vec4(localCentre, 1.0f));
   const glm::vec3 half =
@@ -104,8 +107,8 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
   lookOfMaterial_.clear();
   keyIndex_.clear();
   entries_.clear();
-  keyOfBatch_.clear();
   std::vector<const DrawItem*> firstOfKey;
+  std::vector<bool> broadBatch;  // by batch key
   std::vector<Entry> seeThrough;
 
   const glm::vec3 eye = list.cameraPosition;
@@ -134,7 +137,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     auto [found, added] = keyIndex_.try_emplace(key, static_cast<uint32_t>(firstOfKey.size()));
     if (added) {
       firstOfKey.push_back(&item);
-      keyOfBatch_.push_back(key);
+      broadBatch.push_back(broad);
     }
     entries_.push_back({found->second, glm::dot(offset, offset), index});
   }
@@ -160,7 +163,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     auto begin = sorted_.begin() + keyStart_[k];
     auto end = sorted_.begin() + keyStart_[k + 1];
     std::stable_sort(begin, end, nearer);
-    order.push_back({keyOfBatch_[k].broad, begin->distance, k});
+    order.push_back({broadBatch[k], begin->distance, k});
   }
   std::sort(order.begin(), order.end());
 

@@ -77,7 +77,6 @@ class DrawBatches {
   std::unordered_map<Key, uint32_t, KeyHash> keyIndex_;
   std::vector<const Material*> looks_;                            // one of each look this frame
   std::unordered_map<const Material*, uint32_t> lookOfMaterial_;  // material -> looks_ index
-  std::vector<Key> keyOfBatch_;
   std::vector<Entry> entries_;
   std::vector<Entry> sorted_;
   std::vector<uint32_t> keyStart_;

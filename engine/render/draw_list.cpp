@@ -52,7 +52,7 @@ class Collector {
 
   // What a component of this class adds to the list. Found by casting once per class a frame
   // and kept by the address of its type's record: a crowd's objects hold many components that
-  // draw nothing, and four casts on each of them cost more than the rest of the walk.
+  // draw nothing, and would each go through four casts every frame.
   Role RoleOf(Component& component) {
     const std::type_info* type = &typeid(component);
     const auto [found, added] = roles_.try_emplace(type, Role::None);
