@@ -47,6 +47,7 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
+  ParticleSystem() { ListForDrawing(); }
   // ---- emission
   bool playOnAwake = true;
   bool looping = true;

@@ -38,38 +38,6 @@ class Collector {
     if (list.hasCamera) frustum_.emplace(list.projection * list.view);
   }
 
-  void Visit(const SceneObject& object) {
-    if (object.IsDestroyed() || !object.ActiveSelf()) return;
-    for (const auto& component : object.Components()) {
-      if (component->IsDestroyed() || !component->Enabled()) continue;
-      Add(*component);
-    }
-    for (const auto& child : object.Children()) Visit(*child);
-  }
-
- private:
-  enum class Role { None, Mesh, Figure, Particles, Light };
-
-  // What a component of this class adds to the list. Found by casting once per class a frame
-  // and kept by the address of its type's record: a crowd's objects hold many components that
-  // draw nothing, and would each go through four casts every frame.
-  Role RoleOf(Component& component) {
-    const std::type_info* type = &typeid(component);
-    const auto [found, added] = roles_.try_emplace(type, Role::None);
-    if (added) {
-      if (dynamic_cast<MeshRenderer*>(&component)) {
-        found->second = Role::Mesh;
-      } else if (dynamic_cast<FigureRenderer*>(&component)) {
-        found->second = Role::Figure;
-      } else if (dynamic_cast<ParticleSystem*>(&component)) {
-        found->second = Role::Particles;
-      } else if (dynamic_cast<Light*>(&component)) {
-        found->second = Role::Light;
-      }
-    }
-    return found->second;
-  }
-
   void Add(Component& component) {
     switch (RoleOf(component)) {
       case Role::Mesh:
@@ -87,6 +55,28 @@ class Collector {
       case Role::None:
         break;
     }
+  }
+
+ private:
+  enum class Role { None, Mesh, Figure, Particles, Light };
+
+  // What a component of this class adds to the list. Found by casting once per class a frame
+  // and kept by the address of its type's record, rather than by four casts on every component.
+  Role RoleOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    const auto [found, added] = roles_.try_emplace(type, Role::None);
+    if (added) {
+      if (dynamic_cast<MeshRenderer*>(&component)) {
+        found->second = Role::Mesh;
+      } else if (dynamic_cast<FigureRenderer*>(&component)) {
+        found->second = Role::Figure;
+      } else if (dynamic_cast<ParticleSystem*>(&component)) {
+        found->second = Role::Particles;
+      } else if (dynamic_cast<Light*>(&component)) {
+        found->second = Role::Light;
+      }
+    }
+    return found->second;
   }
 
   void AddMesh(MeshRenderer& renderer) {
@@ -168,9 +158,11 @@ void BuildDrawList(Engine& engine, DrawList& list) {
     list.cameraPosition = camera->GetTransform().Position();
     list.backgroundColour = camera->backgroundColour;
   }
+  // The scene tree lists the components that draw, so the frame looks at those alone: walking
+  // every object of a big crowd cost a cache miss or two per object and component.
   Collector collector(list);
-  for (const Scene* scene : engine.LoadedScenes()) {
-    for (const auto& root : scene->Roots()) collector.Visit(*root);
+  for (Component* component : engine.GetSceneTree().ComponentsForDrawing()) {
+    if (component->IsActiveAndEnabled()) collector.Add(*component);
   }
 }
 

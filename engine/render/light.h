@@ -10,6 +10,8 @@ namespace engine {
 
 class Light : public Component {
  public:
+  Light() { ListForDrawing(); }
+
   glm::vec3 colour{1.0f, 0.97f, 0.92f};
   float intensity = 1.0f;
   glm::vec3 ambient{0.42f, 0.45f, 0.5f};

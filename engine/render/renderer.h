@@ -11,6 +11,8 @@ namespace engine {
 
 class Renderer : public Component {
  public:
+  Renderer() { ListForDrawing(); }
+
   std::shared_ptr<Material> material;
   bool visible = true;
   bool castShadows = true;

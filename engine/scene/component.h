@@ -49,6 +49,12 @@ class Component : public EngineObject {
   virtual void OnContactBegin(const Collision&) {}
   virtual void OnTriggerBegin(Ref<Collider>) {}
 
+ protected:
+  // For the classes a frame's drawing reads (renderers, particle systems, lights), from their
+  // constructors: the scene tree keeps such components in a list of their own, so that drawing
+  // looks at them alone rather than at every object and component.
+  void ListForDrawing() { listedForDrawing_ = true; }
+
  private:
   friend class SceneObject;
   friend class SceneTree;
@@ -61,6 +67,7 @@ class Component : public EngineObject {
   bool started_ = false;  // OnStart has run
   bool live_ = false;     // receives hooks (false for template assets)
   bool destroying_ = false;
+  bool listedForDrawing_ = false;
   void MarkDestroyedNow() { MarkDestroyed(); }
 };
 

@@ -116,6 +116,7 @@ void SceneTree::FreeDestroyed() {
   if (deadObjects_.empty() && deadComponents_.empty() && deadScenes_.empty()) return;
   auto dead = [](Component* c) { return c->IsDestroyed(); };
   std::erase_if(components_, dead);
+  std::erase_if(forDrawing_, dead);
   std::erase_if(pendingStart_, dead);
   std::erase_if(deferredCreate_, dead);
   deadComponents_.clear();
@@ -138,6 +139,7 @@ SceneTree::CreationBatch::~CreationBatch() {
 void SceneTree::RegisterComponent(Component& component) {
   component.live_ = true;
   components_.push_back(&component);
+  if (component.listedForDrawing_) forDrawing_.push_back(&component);
   pendingStart_.push_back(&component);
   if (creationDepth_ > 0) {
     deferredCreate_.push_back(&component);

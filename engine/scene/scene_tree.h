@@ -47,6 +47,10 @@ class SceneTree {
   void DestroyObject(SceneObject& object);
   void DestroyComponent(Component& component);
   size_t LiveComponentCount() const { return components_.size(); }
+  // The live components whose classes asked to be listed for drawing (see
+  // Component::ListForDrawing), in the order they were made, destroyed ones included until the
+  // end of their frame: a reader skips what is destroyed, disabled or inactive.
+  const std::vector<Component*>& ComponentsForDrawing() const { return forDrawing_; }
 
   // While one exists, new components wait with OnCreate until the outermost batch ends, so that
   // a template's whole tree and its references exist first.
@@ -92,6 +96,7 @@ class SceneTree {
   Scene* activeScene_ = nullptr;
 
   std::vector<Component*> components_;
+  std::vector<Component*> forDrawing_;
   std::vector<Component*> pendingStart_;
   int creationDepth_ = 0;
   std::vector<Component*> deferredCreate_;

@@ -42,6 +42,31 @@ TEST_F(DrawListTest, DrawsVisibleRenderersOfActiveObjectsOnly) {
   EXPECT_EQ(list.items.size(), 1u);
 }
 
+TEST_F(DrawListTest, FollowsActivationAndDestructionFromFrameToFrame) {
+  auto count = [&] { return engine::BuildDrawList(*engine).items.size(); };
+  auto& parent = engine.Create("Parent");
+  Mesh("Child", &parent.GetTransform());
+  auto& doomed = Mesh("Doomed");
+  EXPECT_EQ(count(), 2u);
+
+  parent.SetActive(false);
+  EXPECT_EQ(count(), 1u);
+  parent.SetActive(true);
+  EXPECT_EQ(count(), 2u);
+
+  engine::Destroy(doomed);
+  EXPECT_EQ(count(), 1u) << "gone in the frame it was destroyed";
+  engine.RunFrames(2);
+  EXPECT_EQ(count(), 1u);
+
+  engine::Destroy(parent);
+  Mesh("Newcomer").shape = engine::MeshShape::Cone;
+  engine.RunFrames(1);
+  const engine::DrawList list = engine::BuildDrawList(*engine);
+  ASSERT_EQ(list.items.size(), 1u);
+  EXPECT_EQ(list.items[0].shape, engine::MeshShape::Cone);
+}
+
 TEST_F(DrawListTest, MeshSizeAndCentreShapeThePrimitiveInTheObjectsSpace) {
   auto& wall = Mesh("Wall");
   wall.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
