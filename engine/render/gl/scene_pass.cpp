@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <future>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
@@ -235,8 +236,7 @@ ScenePass::ScenePass(GlApi api)
           Join({"#define PATTERNS\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),
       skyProgram_(api, "sky", kSkyVertex, kSkyFragment),
       shadowProgram_(api, "blob shadow", kShadowVertex, Join({kFogFunctions, kShadowFragment})),
-      skyDome_(UploadMesh(SkyDome(), false)),
-      instanceBuffer_(GlBuffer::Create()) {
+      skyDome_(UploadMesh(SkyDome(), false)) {
   defaultMaterial_.name = "Default";
   defaultMaterial_.baseColour = {0.78f, 0.78f, 0.8f, 1.0f};
 }
@@ -245,10 +245,12 @@ void ScenePass::Draw(const DrawList& list) {
   meshes_.ForgetDeadMeshes();
   drawCalls_ = 0;
   if (!list.hasCamera) return;
+  // The blob shadows are found on another thread while the meshes go to GL: both only read the
+  // list, and the shadows are drawn after the opaque meshes.
+  std::future<std::vector<BlobShadow>> blobs =
+      std::async(std::launch::async, [&list] { return FindBlobShadows(list); });
   batches_.Build(list, defaultMaterial_);
-  const size_t shadowFirst = batches_.instances.size();
-  AddShadowInstances(list);
-  UploadInstances();
+  meshInstances_.Upload(batches_.instances);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -266,7 +268,7 @@ void ScenePass::Draw(const DrawList& list) {
 
   // The sky after the opaque meshes, where none lies in front of it: shaded once a pixel.
   DrawSky(list);
-  DrawShadows(list, shadowFirst, batches_.instances.size() - shadowFirst);
+  DrawShadows(list, blobs.get());
 
   if (!batches_.transparent.empty()) {
     glEnable(GL_DEPTH_TEST);
@@ -283,21 +285,21 @@ void ScenePass::Draw(const DrawList& list) {
   glBindVertexArray(0);
 }
 
-void ScenePass::UploadInstances() {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
-  const auto bytes = static_cast<GLsizeiptr>(batches_.instances.size() * sizeof(InstanceData));
+void InstanceStore::Upload(const std::vector<InstanceData>& instances) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.Id());
+  const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData));
   // The store is kept from frame to frame (a new one each frame costs a software driver fresh
   // pages every time); it grows when the frame needs more.
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max<GLsizeiptr>(bytes, 2 * instanceCapacity_);
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_DYNAMIC_DRAW);
+  if (bytes > capacity) {
+    capacity = std::max<GLsizeiptr>(bytes, 2 * capacity);
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_DYNAMIC_DRAW);
   }
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batches_.instances.data());
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
-void ScenePass::BindInstances(const GlMesh& mesh, size_t first) {
+void ScenePass::BindInstances(const GlMesh& mesh, const InstanceStore& store, size_t first) {
   glBindVertexArray(mesh.vertexArray.Id());
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, store.buffer.Id());
   for (const InstanceAttribute& a : kInstanceLocations) {
     glEnableVertexAttribArray(a.location);
     glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
@@ -350,27 +352,25 @@ void ScenePass::DrawInstances(const engine::DrawBatch& batch) {
   program.Set("uPattern", static_cast<int>(material.pattern));
   program.Set("uPatternColour", material.patternColour);
   program.Set("uPatternScale", material.patternScale);
-  BindInstances(*mesh, batch.first);
+  BindInstances(*mesh, meshInstances_, batch.first);
   glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(batch.count));
   ++drawCalls_;
 }
 
-void ScenePass::AddShadowInstances(const DrawList& list) {
-  blobs_ = FindBlobShadows(list);
-  for (const BlobShadow& blob : blobs_) {
+void ScenePass::DrawShadows(const DrawList& list, const std::vector<BlobShadow>& blobs) {
+  if (blobs.empty()) return;
+  shadowInstanceData_.clear();
+  for (const BlobShadow& blob : blobs) {
     InstanceData instance;
     instance.model[0] = glm::vec4(blob.axisA * 2.0f, 0.0f);
     instance.model[1] = glm::vec4(blob.normal, 0.0f);
     instance.model[2] = glm::vec4(blob.axisB * 2.0f, 0.0f);
     instance.model[3] = glm::vec4(blob.centre + blob.normal * 0.01f, 1.0f);
     instance.shade = blob.strength;
-    batches_.instances.push_back(instance);
+    shadowInstanceData_.push_back(instance);
   }
-}
-
-void ScenePass::DrawShadows(const DrawList& list, size_t first, size_t count) {
-  if (count == 0) return;
+  shadowInstances_.Upload(shadowInstanceData_);
   const GlMesh* plane = meshes_.Find(MeshShape::Plane, nullptr);
   shadowProgram_.Use();
   SetFrameUniforms(shadowProgram_, list);
@@ -381,9 +381,9 @@ void ScenePass::DrawShadows(const DrawList& list, size_t first, size_t count) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2.0f, -4.0f);
-  BindInstances(*plane, first);
+  BindInstances(*plane, shadowInstances_, 0);
   glDrawElementsInstanced(GL_TRIANGLES, plane->indexCount, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(count));
+                          static_cast<GLsizei>(blobs.size()));
   ++drawCalls_;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

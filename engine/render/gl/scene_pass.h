@@ -31,6 +31,13 @@ glm::vec3 HorizonColour(glm::vec4 background);
 // only above it), or the background when there is no camera.
 glm::vec4 ClearColour(const DrawList& list);
 
+// A GL buffer of instances, kept from frame to frame.
+struct InstanceStore {
+  GlBuffer buffer = GlBuffer::Create();
+  GLsizeiptr capacity = 0;
+  void Upload(const std::vector<InstanceData>& instances);
+};
+
 class ScenePass {
  public:
   explicit ScenePass(GlApi api);
@@ -44,12 +51,10 @@ class ScenePass {
  private:
   void DrawSky(const DrawList& list);
   void SetFrameUniforms(GlProgram& program, const DrawList& list);
-  void UploadInstances();
-  // Points the mesh's instance attributes at the instances from `first` on.
-  void BindInstances(const GlMesh& mesh, size_t first);
+  // Points the mesh's instance attributes at the store's instances from `first` on.
+  void BindInstances(const GlMesh& mesh, const InstanceStore& store, size_t first);
   void DrawInstances(const engine::DrawBatch& batch);
-  void AddShadowInstances(const DrawList& list);
-  void DrawShadows(const DrawList& list, size_t first, size_t count);
+  void DrawShadows(const DrawList& list, const std::vector<BlobShadow>& blobs);
 
   // The lit meshes' shader comes in two builds: software drivers run both sides of a branch, so
   // plain materials (most of them, every figure) get the one without the pattern code.
@@ -62,10 +67,10 @@ class ScenePass {
   GlMesh skyDome_;
   FogSettings fog_;
   Material defaultMaterial_;  // for renderers without a material
-  DrawBatches batches_;       // this frame's, with the blob shadows' instances after them
-  GlBuffer instanceBuffer_;
-  GLsizeiptr instanceCapacity_ = 0;
-  std::vector<BlobShadow> blobs_;
+  DrawBatches batches_;  // this frame's
+  InstanceStore meshInstances_;
+  std::vector<InstanceData> shadowInstanceData_;
+  InstanceStore shadowInstances_;
   int drawCalls_ = 0;
 };
 
