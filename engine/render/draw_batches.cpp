@@ -48,15 +48,23 @@ void LocalBox(const DrawItem& item, glm::vec3& localCentre, glm::vec3& localHalf
   }
 }
 
-// Whether any of the item may show: its bounding sphere against the frustum.
-bool MayShow(const DrawItem& item, const Frustum& frustum) {
+struct Sphere {
+  glm::vec3 centre;
+  float radius;
+};
+
+// A sphere round the whole item.
+Sphere BoundingSphere(const DrawItem& item) {
   glm::vec3 localCentre, localHalf;
   LocalBox(item, localCentre, localHalf);
   const glm::mat3 m(item.world);
   const float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
-  const glm::vec3 centre = glm::vec3(item.world * glm::vec4(localCentre, 1.0f));
-  const float radius = glm::length(localHalf) * scale;
-  return frustum.MayShowSphere(centre, radius);
+  return {glm::vec3(item.world * glm::vec4(localCentre, 1.0f)), glm::length(localHalf) * scale};
+}
+
+float FarthestReach(const DrawItem& item, glm::vec3 eye) {
+  const Sphere sphere = BoundingSphere(item);
+  return glm::length(sphere.centre - eye) + sphere.radius;
 }
 
 // The item's bounds in the world: its local box put through its matrix.
@@ -115,7 +123,10 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
   const Frustum frustum(list.projection * list.view);
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
-    if (list.hasCamera && !MayShow(item, frustum)) continue;
+    if (list.hasCamera) {
+      const Sphere sphere = BoundingSphere(item);
+      if (!frustum.MayShowSphere(sphere.centre, sphere.radius)) continue;
+    }
     const Material& material = item.material ? *item.material : defaultMaterial;
     glm::vec3 offset = glm::vec3(item.world[3]) - eye;
     const auto index = static_cast<uint32_t>(i);
@@ -180,6 +191,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     for (uint32_t e = keyStart_[k]; e < keyStart_[k + 1]; ++e) {
       const DrawItem& item = list.items[sorted_[e].item];
       instances.push_back(MakeInstance(item.world, item.shade));
+      batch.farthest = std::max(batch.farthest, FarthestReach(item, eye));
     }
     batch.count = instances.size() - batch.first;
     opaque.push_back(batch);
@@ -197,6 +209,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     batch.mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
     batch.first = instances.size();
     batch.count = 1;
+    batch.farthest = FarthestReach(item, eye);
     instances.push_back(MakeInstance(item.world, item.shade));
     transparent.push_back(batch);
   }

@@ -37,6 +37,7 @@ struct DrawBatch {
   bool mirrored = false;                 // its matrices turn the triangles around
   size_t first = 0;                      // into DrawBatches::instances
   size_t count = 0;
+  float farthest = 0.0f;  // how far from the camera its items reach, by their bounding spheres
 };
 
 // Materials that draw the same: every value but the name.

@@ -102,7 +102,9 @@ void main() {
     colour = base.rgb * vShade * (ambient + uLightColour * diffuse);
   }
   colour += uEmissive;
+#ifndef NO_FOG
   colour = mix(colour, uFogColour, FogAmount(vWorld));
+#endif
   fragColour = vec4(colour, base.a);
 }
 )";
@@ -229,11 +231,16 @@ glm::vec4 ClearColour(const DrawList& list) {
 }
 
 ScenePass::ScenePass(GlApi api)
-    : meshProgram_(api, "mesh", kMeshVertex,
-                   Join({kFogFunctions, kMeshFragment, kMeshFragmentMain})),
-      patternProgram_(
-          api, "patterned mesh", kMeshVertex,
-          Join({"#define PATTERNS\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),
+    : meshPrograms_{
+          GlProgram(api, "mesh", kMeshVertex,
+                    Join({kFogFunctions, kMeshFragment, kMeshFragmentMain})),
+          GlProgram(api, "patterned mesh", kMeshVertex,
+                    Join({"#define PATTERNS\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),
+          GlProgram(api, "mesh without fog", kMeshVertex,
+                    Join({"#define NO_FOG\n", kFogFunctions, kMeshFragment, kMeshFragmentMain})),
+          GlProgram(api, "patterned mesh without fog", kMeshVertex,
+                    Join({"#define NO_FOG\n#define PATTERNS\n", kFogFunctions, kMeshFragment,
+                          kMeshFragmentMain}))},
       skyProgram_(api, "sky", kSkyVertex, kSkyFragment),
       shadowProgram_(api, "blob shadow", kShadowVertex, Join({kFogFunctions, kShadowFragment})),
       skyDome_(UploadMesh(SkyDome(), false)) {
@@ -256,14 +263,14 @@ void ScenePass::Draw(const DrawList& list) {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (GlProgram* program : {&patternProgram_, &meshProgram_}) {
-    program->Use();
-    SetFrameUniforms(*program, list);
-    program->Set("uLightDirection", glm::normalize(list.lightDirection));
-    program->Set("uLightColour", list.lightColour);
-    program->Set("uAmbient", list.ambient);
+  for (GlProgram& program : meshPrograms_) {
+    program.Use();
+    SetFrameUniforms(program, list);
+    program.Set("uLightDirection", glm::normalize(list.lightDirection));
+    program.Set("uLightColour", list.lightColour);
+    program.Set("uAmbient", list.ambient);
   }
-  current_ = &meshProgram_;
+  current_ = &meshPrograms_.back();
   for (const engine::DrawBatch& batch : batches_.opaque) DrawInstances(batch);
 
   // The sky after the opaque meshes, where none lies in front of it: shaded once a pixel.
@@ -275,8 +282,7 @@ void ScenePass::Draw(const DrawList& list) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    meshProgram_.Use();
-    current_ = &meshProgram_;
+    current_ = nullptr;  // the sky and the shadows had programs of their own
     for (const engine::DrawBatch& batch : batches_.transparent) DrawInstances(batch);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -341,7 +347,10 @@ void ScenePass::DrawInstances(const engine::DrawBatch& batch) {
   } else {
     glDisable(GL_CULL_FACE);
   }
-  GlProgram& program = material.pattern == MaterialPattern::None ? meshProgram_ : patternProgram_;
+  // Fog starts some way off: what lies wholly nearer is drawn by a build without it.
+  const bool patterned = material.pattern != MaterialPattern::None;
+  const bool fogged = batch.farthest > fog_.start;
+  GlProgram& program = meshPrograms_[(fogged ? 0 : 2) + (patterned ? 1 : 0)];
   if (&program != current_) {
     program.Use();
     current_ = &program;

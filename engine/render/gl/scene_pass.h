@@ -4,6 +4,7 @@
 // top, then the see-through meshes back to front. Distance fog fades far surfaces into the sky's
 // horizon colour.
 
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -56,11 +57,12 @@ class ScenePass {
   void DrawInstances(const engine::DrawBatch& batch);
   void DrawShadows(const DrawList& list, const std::vector<BlobShadow>& blobs);
 
-  // The lit meshes' shader comes in two builds: software drivers run both sides of a branch, so
-  // plain materials (most of them, every figure) get the one without the pattern code.
-  GlProgram meshProgram_;
-  GlProgram patternProgram_;
-  GlProgram* current_ = nullptr;  // the one of the two in use
+  // The lit meshes' shader comes in four builds, with and without the pattern code and with and
+  // without fog (plain, patterned, plain without fog, patterned without fog): software drivers
+  // run both sides of a branch, so a plain material (every figure) or a batch that lies wholly
+  // nearer than the fog does not pay for what it does not show.
+  std::array<GlProgram, 4> meshPrograms_;
+  GlProgram* current_ = nullptr;  // the one in use
   GlProgram skyProgram_;
   GlProgram shadowProgram_;
   GlMeshCache meshes_;
