@@ -232,3 +232,41 @@ TEST_F(RenderEsTest, DrawsTheSameSceneOnOpenGlEs) {
 }
 
 }  // namespace
+
+// Fog fades what is far into the horizon colour and leaves what is nearer than its start as it
+// is, whether that is drawn alone or in one batch with far things.
+class FogTest : public evac::test::OffscreenTest {
+ protected:
+  // The pixel where a world point shows.
+  const uint8_t* PixelAt(const engine::FrameImage& frame, glm::vec3 world) {
+    const engine::DrawList& list = renderer_->LastDrawList();
+    const glm::vec4 clip = list.projection * list.view * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const glm::ivec2 pixel((ndc * 0.5f + 0.5f) * glm::vec2(frame.width, frame.height));
+    return frame.At(pixel.x, pixel.y);
+  }
+};
+
+TEST_F(FogTest, FadesFarSurfacesOnlyAndNearOnesDrawTheSameInAnyBatch) {
+  AddCamera({0, 0, 0}, {0, 0, 1});
+  const glm::vec4 red{0.9f, 0.1f, 0.1f, 1.0f};
+  const glm::vec3 nearCentre{-1.5f, 0, 10}, farCentre{8, 0, 100};
+  Box("Near", nearCentre, glm::vec3(2), red);
+  engine_.RunFrames(1);
+  const engine::FrameImage alone = Render();
+  const glm::vec3 horizon = engine::HorizonColour(renderer_->LastDrawList().backgroundColour);
+
+  Box("Far", farCentre, glm::vec3(12), red);  // the same look: one batch with the near box
+  engine_.RunFrames(1);
+  const engine::FrameImage both = Render();
+  Keep(both, "fog");
+
+  const uint8_t* nearAlone = PixelAt(alone, nearCentre);
+  const uint8_t* nearWithFar = PixelAt(both, nearCentre);
+  EXPECT_TRUE(std::equal(nearAlone, nearAlone + 3, nearWithFar));
+  auto toHorizon = [&](const uint8_t* p) {
+    return glm::length(glm::vec3(p[0], p[1], p[2]) / 255.0f - horizon);
+  };
+  // About a third of the way to the horizon colour, 94 units off.
+  EXPECT_LT(toHorizon(PixelAt(both, farCentre)), 0.8f * toHorizon(nearWithFar));
+}
