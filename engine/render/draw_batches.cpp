@@ -62,10 +62,6 @@ Sphere BoundingSphere(const DrawItem& item) {
   return {glm::vec3(item.world * glm::vec4(localCentre, 1.0f)), glm::length(localHalf) * scale};
 }
 
-float FarthestReach(const DrawItem& item, glm::vec3 eye) {
-  const Sphere sphere = BoundingSphere(item);
-  return glm::length(sphere.centre - eye) + sphere.radius;
-}
 
 // The item's bounds in the world: its local box put through its matrix.
 void WorldBounds(const DrawItem& item, glm::vec3& min, glm::vec3& max) {
@@ -123,15 +119,14 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
   const Frustum frustum(list.projection * list.view);
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
-    if (list.hasCamera) {
-      const Sphere sphere = BoundingSphere(item);
-      if (!frustum.MayShowSphere(sphere.centre, sphere.radius)) continue;
-    }
+    const Sphere sphere = BoundingSphere(item);
+    if (list.hasCamera && !frustum.MayShowSphere(sphere.centre, sphere.radius)) continue;
+    const float reach = glm::length(sphere.centre - eye) + sphere.radius;
     const Material& material = item.material ? *item.material : defaultMaterial;
     glm::vec3 offset = glm::vec3(item.world[3]) - eye;
     const auto index = static_cast<uint32_t>(i);
     if (material.IsTransparent()) {
-      seeThrough.push_back({0, glm::dot(offset, offset), index});
+      seeThrough.push_back({0, glm::dot(offset, offset), index, reach});
       continue;
     }
     glm::vec3 min, max;
@@ -150,7 +145,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
       firstOfKey.push_back(&item);
       broadBatch.push_back(broad);
     }
-    entries_.push_back({found->second, glm::dot(offset, offset), index});
+    entries_.push_back({found->second, glm::dot(offset, offset), index, reach});
   }
 
   // Items by batch (a counting sort keeps list order within one), then nearest first.
@@ -191,7 +186,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     for (uint32_t e = keyStart_[k]; e < keyStart_[k + 1]; ++e) {
       const DrawItem& item = list.items[sorted_[e].item];
       instances.push_back(MakeInstance(item.world, item.shade));
-      batch.farthest = std::max(batch.farthest, FarthestReach(item, eye));
+      batch.farthest = std::max(batch.farthest, sorted_[e].reach);
     }
     batch.count = instances.size() - batch.first;
     opaque.push_back(batch);
@@ -209,7 +204,7 @@ void DrawBatches::Build(const DrawList& list, const Material& defaultMaterial) {
     batch.mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
     batch.first = instances.size();
     batch.count = 1;
-    batch.farthest = FarthestReach(item, eye);
+    batch.farthest = e.reach;
     instances.push_back(MakeInstance(item.world, item.shade));
     transparent.push_back(batch);
   }

@@ -60,6 +60,7 @@ class DrawBatches {
     uint32_t key;
     float distance;  // squared, to the camera
     uint32_t item;
+    float reach;  // how far from the camera the item's bounding sphere reaches
   };
   // What items of one batch share: the mesh (a primitive shape, or a custom mesh), the look and
   // the winding.

@@ -231,8 +231,6 @@ TEST_F(RenderEsTest, DrawsTheSameSceneOnOpenGlEs) {
   EXPECT_GT(ShareNear(frame, kLabelRect, kLabelColour), 0.05);
 }
 
-}  // namespace
-
 // Fog fades what is far into the horizon colour and leaves what is nearer than its start as it
 // is, whether that is drawn alone or in one batch with far things.
 class FogTest : public evac::test::OffscreenTest {
@@ -270,3 +268,5 @@ TEST_F(FogTest, FadesFarSurfacesOnlyAndNearOnesDrawTheSameInAnyBatch) {
   // About a third of the way to the horizon colour, 94 units off.
   EXPECT_LT(toHorizon(PixelAt(both, farCentre)), 0.8f * toHorizon(nearWithFar));
 }
+
+}  // namespace
